@@ -1,0 +1,32 @@
+// Error log and termination.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Opens the error log "<program>.ERR" on LUNERR, status unknown, and keeps it
+// open for the run. A failure is a run-time error.
+void open_error_log();
+
+// Ends the run: closes the input file (kept), keeps the report when it holds
+// any byte and deletes it otherwise, cuts the error log at this run's
+// messages, shows them (first 120 characters, trailing blanks removed), runs
+// the terminal DOS commands, then keeps the log and shows
+// " *** Error reported -- job abandoned ***" (stop code 100) or deletes it
+// and shows " *** Normal end of program ***" (stop code 0); an unreadable
+// log gives stop code 200. Never returns: throws platform::Stop.
+[[noreturn]] void FINISH();
+
+// Reads one keyboard line for a prompt. At end of input, writes the record
+// "0Keyboard input ended" followed by tag (e.g. " -- function ASKA") to the
+// error log and calls FINISH. The result is cut to maxlen characters.
+std::string keyboard_line(std::string_view tag, std::size_t maxlen);
+
+// Waits for Enter while a page is shown (the typed line is ignored). A
+// failed read is a run-time error.
+void wait_enter();
+
+}  // namespace core

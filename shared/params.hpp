@@ -1,0 +1,18 @@
+// The parameter file.
+#pragma once
+
+#include "device.hpp"
+
+namespace core {
+
+// Asks for the parameter file and reads it: identification and optional
+// documentation, constants, lithology table, DOS commands, printer codes and
+// page width, plotting devices (the file and device record's fields). Returns
+// only after a complete, valid read; every error is written to the error log
+// and ends the run through FINISH.
+// RDPARS (sedhis) stores the constants in RHOW, RHOM (kg/m3);
+// RDPARP (phidz) reads and discards them.
+void RDPARS(Lithology& lit, float& RHOW, float& RHOM);
+void RDPARP(Lithology& lit);
+
+}  // namespace core

@@ -32,6 +32,12 @@ using Value = std::variant<int, float, std::string_view>;
 class FieldLayout {
 public:
     explicit FieldLayout(std::string_view layout);
+    // Defined where Item is complete.
+    ~FieldLayout();
+    FieldLayout(const FieldLayout&);
+    FieldLayout(FieldLayout&&) noexcept;
+    FieldLayout& operator=(const FieldLayout&);
+    FieldLayout& operator=(FieldLayout&&) noexcept;
 
     // The records the layout writes for these values (at least one).
     std::vector<std::string> write(std::initializer_list<Value> values) const;

@@ -3,7 +3,11 @@
 #include <array>
 #include <string>
 
+#include "fitting/fitout.hpp"
+#include "fitting/readers.hpp"
+#include "fitting/regress.hpp"
 #include "shared/device.hpp"
+#include "shared/dpfunc.hpp"
 #include "shared/dialogue.hpp"
 #include "shared/finish.hpp"
 #include "shared/help.hpp"
@@ -53,6 +57,16 @@ void run() {
         core::files_screen();
         core::open_report(PROGRAM);
         // Lithology file, depth-porosity file, default scoring, fits and fit report of this well.
+        static float RTH = 0.0f, WDEPTH = 0.0f;
+        static std::string WELLNM, LITFIL, DPOFIL;
+        static fitting::FitResults fit;
+        fitting::RDLITH(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
+        LITFIL = core::device().INFIL;
+        fitting::READDP(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
+        DPOFIL = core::device().INFIL;
+        fitting::score_defaults(lit, fit);
+        fitting::WLSLIN(lit.NLT, fit);
+        fitting::FITOUT(lit.NLT, fit, lit, core::FTNAME, LITFIL, DPOFIL);
 
         core::ready_message();
     } while (core::another_file(PROGRAM));

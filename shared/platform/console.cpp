@@ -1,0 +1,171 @@
+// The console: carriage control, code page 437, the keyboard.
+#include "shared/platform/console.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <langinfo.h>
+
+#include "shared/platform/runtime.hpp"
+
+namespace platform {
+
+namespace {
+
+// Unicode code points of code page 437, bytes 128 to 255.
+constexpr char32_t CP437_HIGH[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool names_utf8(const char* s) {
+    if (s == nullptr) return false;
+    std::string v;
+    for (const char* p = s; *p; ++p) {
+        if (*p != '-' && *p != '_') v += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+    return v.find("utf8") != std::string::npos;
+}
+
+// The character set of the user's locale. The program's own locale is left
+// as it was ("C"), so that character classes and number conversions elsewhere
+// do not change with the user's settings.
+bool locale_is_utf8() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        utf8 = std::string(nl_langinfo(CODESET)) == "UTF-8";
+    } else {
+        // The locale named is not installed: go by its name.
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* v = std::getenv(var);
+            if (v != nullptr && *v != '\0') {
+                utf8 = names_utf8(v);
+                break;
+            }
+        }
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return utf8;
+}
+
+}  // namespace
+
+std::string cp437_to_utf8(unsigned char c) {
+    std::string s;
+    if (c < 128) {
+        s += static_cast<char>(c);
+    } else {
+        append_utf8(s, CP437_HIGH[c - 128]);
+    }
+    return s;
+}
+
+Console& console() {
+    static Console c;
+    if (!c.utf8_known_) {
+        c.utf8_ = locale_is_utf8();
+        c.utf8_known_ = true;
+    }
+    return c;
+}
+
+void Console::record(std::string_view rec) {
+    if (rec.empty()) return;
+    std::string bytes;
+    bytes.reserve(rec.size() + 8);
+    const char cc = rec[0];
+    switch (cc) {
+    case '0': bytes = "\r\n\n"; break;
+    case '1': bytes = "\r\n\f"; break;
+    case '+': bytes = "\r"; break;
+    case '&': break;
+    default:
+        if (cc >= '2' && cc <= '9') {
+            bytes = "\r";
+            bytes.append(static_cast<std::size_t>(cc - '0' + 1), '\n');
+        } else {
+            bytes = "\r\n";
+        }
+        break;
+    }
+    for (std::size_t i = 1; i < rec.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(rec[i]);
+        if (c >= 128 && utf8_) {
+            append_utf8(bytes, CP437_HIGH[c - 128]);
+        } else {
+            bytes += static_cast<char>(c);
+        }
+    }
+    std::ostream& os = out_ ? *out_ : std::cout;
+    errno = 0;
+    os.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Flushed at once: a prompt must be seen before the keyboard is read, and
+    // a failed write is noticed at the record that failed.
+    os.flush();
+    if (!os) {
+        const int err = errno;
+        os.clear();
+        run_time_error("writing", "the console", err);
+    }
+}
+
+bool Console::read_line(std::string& line) {
+    flush();
+    std::istream& is = in_ ? *in_ : std::cin;
+    line.clear();
+    if (!std::getline(is, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+void Console::set_input(std::istream* in) { in_ = in; }
+void Console::set_output(std::ostream* out) { out_ = out; }
+
+void Console::set_utf8(bool on) {
+    utf8_ = on;
+    utf8_known_ = true;
+}
+
+void Console::flush() {
+    std::ostream& os = out_ ? *out_ : std::cout;
+    errno = 0;
+    os.flush();
+    if (!os) {
+        const int err = errno;
+        os.clear();
+        run_time_error("writing", "the console", err);
+    }
+}
+
+}  // namespace platform

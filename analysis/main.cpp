@@ -2,9 +2,12 @@
 #include <array>
 #include <string>
 
+#include "analysis/defaults.hpp"
+#include "analysis/rddata.hpp"
 #include "analysis/rundata.hpp"
 #include "shared/device.hpp"
 #include "shared/dialogue.hpp"
+#include "shared/dpfunc.hpp"
 #include "shared/finish.hpp"
 #include "shared/help.hpp"
 #include "shared/params.hpp"
@@ -52,6 +55,10 @@ void run() {
         core::files_screen();
         core::open_report(PROGRAM);
         // Run file, default resolution, computations and result pages of this well.
+        std::string wellnm;
+        analysis::PlotScale pscale{};
+        analysis::RDDATA(lit.NLT, lit.LITNAM, core::FTNAME, wellnm, pscale);
+        analysis::resolve_defaults(lit, run);
 
         // Report tail: printer code 3 then printer code 2 in one record.
         core::report(dev.printer_code(3) + dev.printer_code(2));

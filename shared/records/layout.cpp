@@ -163,7 +163,6 @@ std::string expo(float x, int w, int d) {
             n.pop_back();
             ++e;
         }
-        if (d == 0) n.clear();
     }
     std::string ex;
     int ae = e < 0 ? -e : e;
@@ -301,6 +300,7 @@ private:
             if (pos_ >= s_.size() || s_[pos_] != '.') bad_layout(s_, ".d expected");
             ++pos_;
             it.d = required_number();
+            if (it.d == 0 && u != 'F') bad_layout(s_, "no significant digits");
             break;
         case '\'':
         case '"':

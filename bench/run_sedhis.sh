@@ -1,0 +1,48 @@
+#!/bin/sh
+# Whole sedhis run of a 100-unit well with a scripted dialogue: wall time and
+# peak memory from /usr/bin/time -v.
+#
+#   bench/run_sedhis.sh path/to/sedhis [runs]
+set -eu
+sedhis=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+runs=${2:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cp "$here/../examples/WELL.PAR" "$work/WELL.PAR"
+# 101 horizons every 50 m down to 5 km, 1.5 Ma apart, the six lithological
+# types of the parameter file in turn with their default functions.
+{
+    echo "Benchmark well of 100 units"
+    echo "metres metres"
+    echo "0 0"
+    echo "%%%"
+    i=0
+    while [ "$i" -le 100 ]; do
+        age=$(awk "BEGIN { printf \"%.1f\", $i * 1.5 }")
+        depth=$((i * 50))
+        if [ "$i" -lt 100 ]; then
+            echo "$age $depth 0.05 0.1 0 0 $((i % 6 + 1)) 0"
+        else
+            echo "$age $depth 0.05 0.1 0 0"
+        fi
+        i=$((i + 1))
+    done
+    echo "%%%"
+} > "$work/BENCH.RUN"
+# Documentation: no; parameter file; its documentation: no; report; run
+# file; no further file.
+printf '\nWELL.PAR\n\nBENCH.REP\nBENCH.RUN\nN\n' > "$work/keys"
+
+cd "$work"
+n=1
+while [ "$n" -le "$runs" ]; do
+    rm -f BENCH.REP
+    /usr/bin/time -v "$sedhis" < keys > console 2> stderr || true
+    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' stderr)
+    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' stderr)
+    stop=$(head -c 8 stderr | tr -d '\r\n')
+    echo "run $n: wall $wall, peak memory ${peak} kB, stop code $stop, report $(wc -c < BENCH.REP) bytes"
+    n=$((n + 1))
+done

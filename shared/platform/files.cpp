@@ -180,10 +180,13 @@ void TextFile::write_raw(std::string_view bytes) {
         // existing one) is cut off, and switching from reading to writing
         // needs a positioning call anyway.
         errno = 0;
-        if (std::fseek(fp_, 0, SEEK_CUR) != 0) run_time_error("writing", path_, errno);
-        const long pos = std::ftell(fp_);
-        if (pos < 0) run_time_error("writing", path_, errno);
-        if (::ftruncate(::fileno(fp_), pos) != 0) run_time_error("writing", path_, errno);
+        struct stat st;
+        if (::fstat(::fileno(fp_), &st) != 0) run_time_error("writing", path_, errno);
+        if (S_ISREG(st.st_mode)) {
+            if (std::fseek(fp_, 0, SEEK_CUR) != 0) run_time_error("writing", path_, errno);
+            const long pos = std::ftell(fp_);
+            if (pos < 0 || ::ftruncate(::fileno(fp_), pos) != 0) run_time_error("writing", path_, errno);
+        }
         last_write_ = true;
     }
     errno = 0;

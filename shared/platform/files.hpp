@@ -50,7 +50,9 @@ public:
     // Reads the next record into rec. On error, status is a positive code.
     ReadResult read(std::string& rec, int& status);
 
-    // Writes one record followed by CR LF. Throws RunTimeError on failure.
+    // Writes one record followed by CR LF. As in any sequential file, the
+    // first write after open, read or rewind makes its record the last one:
+    // the rest of the file is cut off. Throws RunTimeError on failure.
     void write(std::string_view rec);
     // Writes bytes with no record end (none of the programs needs this for
     // reports; kept for the converter's and tests' use).

@@ -215,10 +215,15 @@ void TextFile::end_file() {
     }
     flush();
     errno = 0;
-    if (std::fseek(fp_, 0, SEEK_CUR) != 0) run_time_error("writing the end of", path_, errno);
-    const long pos = std::ftell(fp_);
-    if (pos < 0 || ::ftruncate(::fileno(fp_), pos) != 0) {
-        run_time_error("writing the end of", path_, errno);
+    struct stat st;
+    if (::fstat(::fileno(fp_), &st) != 0) run_time_error("writing the end of", path_, errno);
+    // Only a disk file has an end to move; a device has none.
+    if (S_ISREG(st.st_mode)) {
+        if (std::fseek(fp_, 0, SEEK_CUR) != 0) run_time_error("writing the end of", path_, errno);
+        const long pos = std::ftell(fp_);
+        if (pos < 0 || ::ftruncate(::fileno(fp_), pos) != 0) {
+            run_time_error("writing the end of", path_, errno);
+        }
     }
     last_write_ = false;
 }

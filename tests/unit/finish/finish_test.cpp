@@ -1,7 +1,10 @@
 // The error log and termination: what FINISH shows, keeps, deletes and runs,
 // and the end of keyboard input.
+#include <climits>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,41 @@ TEST(Finish, TerminalCommandsRunBeforeTheFinalLine) {
         const std::string shown = c.error ? "\r\n\nShown first -- program SEDHIS" : "";
         EXPECT_EQ(sb.read_file("screen.txt"), shown + "first\nsecond\n\r\n" + c.tail);
     }
+}
+
+// The descriptor of the open file at path, -1 when there is none.
+int descriptor_of(const std::string& path) {
+    for (int fd = 3; fd < 256; ++fd) {
+        char link[PATH_MAX];
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(proc.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::string(link, static_cast<std::size_t>(n)) == path) return fd;
+    }
+    return -1;
+}
+
+TEST(Finish, UnreadableLogStopsWith200AndRunsNoCommand) {
+    Sandbox sb;
+    errlog("0Never shown -- program SEDHIS");
+    device().NDOSE = 1;
+    device().DOSEND[0] = core::pad("echo ran>cmd.txt", 77);
+    // The log's descriptor is made to refer to a folder: reading it fails
+    // with EISDIR.
+    const int fd = descriptor_of(sb.dir() + "/SEDHIS.ERR");
+    ASSERT_GE(fd, 0);
+    device().err.flush();
+    const int folder = ::open(sb.dir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::dup2(folder, fd), fd);
+    ::close(folder);
+
+    EXPECT_EQ(stop_code(FINISH), 200);
+    EXPECT_EQ(sb.console(), "\r\n\nFORTRAN error reading error file -- subroutine FINISH"
+                            "\r\n   FORTRAN error number:      21"
+                            "\r\n   Please check file FORT99");
+    EXPECT_FALSE(sb.exists("cmd.txt"));
+    EXPECT_TRUE(sb.exists("SEDHIS.ERR"));
+    EXPECT_FALSE(device().err.is_open());
 }
 
 TEST(KeyboardLine, EndOfInputEndsTheRunWithItsTag) {

@@ -2,7 +2,10 @@
 #include <array>
 #include <string>
 
+#include "analysis/burtab.hpp"
+#include "analysis/decomp.hpp"
 #include "analysis/defaults.hpp"
+#include "analysis/parcom.hpp"
 #include "analysis/rddata.hpp"
 #include "analysis/rundata.hpp"
 #include "shared/device.hpp"
@@ -59,6 +62,10 @@ void run() {
         analysis::PlotScale pscale{};
         analysis::RDDATA(lit.NLT, lit.LITNAM, core::FTNAME, wellnm, pscale);
         analysis::resolve_defaults(lit, run);
+        analysis::PARCOM(lit.LITNAM, core::FTNAME);
+        analysis::DECOMP(1.0e-5f);
+        analysis::load_correction();
+        analysis::BURTAB();
 
         // Report tail: printer code 3 then printer code 2 in one record.
         core::report(dev.printer_code(3) + dev.printer_code(2));

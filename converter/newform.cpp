@@ -203,8 +203,11 @@ public:
 
     void write(std::string_view rec) {
         ++count_;
+        // Flushed record by record, so that a failure names its record
+        // (the file has at most some 140 records).
         try {
             file_.write(rec);
+            file_.flush();
         } catch (const platform::RunTimeError& e) {
             throw platform::RunTimeError("writing " + name_ + ", record " + std::to_string(count_) +
                                          ": " + e.what());

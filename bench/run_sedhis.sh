@@ -39,10 +39,12 @@ cd "$work"
 n=1
 while [ "$n" -le "$runs" ]; do
     rm -f BENCH.REP
-    /usr/bin/time -v "$sedhis" < keys > console 2> stderr || true
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' stderr)
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' stderr)
-    stop=$(head -c 8 stderr | tr -d '\r\n')
-    echo "run $n: wall $wall, peak memory ${peak} kB, stop code $stop, report $(wc -c < BENCH.REP) bytes"
+    start=$(date +%s%N)
+    /usr/bin/time -v -o timing "$sedhis" < keys > console 2> stderr || true
+    end=$(date +%s%N)
+    wall=$(awk "BEGIN { printf \"%.1f\", ($end - $start) / 1e6 }")
+    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' timing)
+    stop=$(tr -d '\r\n' < stderr)
+    echo "run $n: wall ${wall} ms, peak memory ${peak} kB, stop code $stop, report $(wc -c < BENCH.REP) bytes"
     n=$((n + 1))
 done

@@ -59,17 +59,8 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Independent reference: the porosity functions in double precision and the
-// decompacted base found by bisection instead of Newton-Raphson.
-
-double ref_porosity(double z, int type, double a, double b) {
-    switch (type) {
-    case 1: return a - b * (b > 0 ? std::min(z, a / b) : z);
-    case 2: return a * std::exp(-b * z);
-    case 3: return 1 - a * std::pow(std::min(z, std::pow(a, -1 / b)), b);
-    default: return 1 / (a + b * z);
-    }
-}
+// Independent reference: the cumulative pore thickness in double precision
+// and the decompacted base found by bisection instead of Newton-Raphson.
 
 double ref_pores(double z, int type, double a, double b) {
     switch (type) {

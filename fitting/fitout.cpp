@@ -164,7 +164,9 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
     const float R = static_cast<float>(c.runs);
     const float ab2 = 2.0f * a * bb;
     const float mean = ab2 / N + 1.0f;
-    const float var = ab2 * (ab2 - N) / ((N * N) * (N - 1.0f));
+    float var = ab2 * (ab2 - N) / ((N * N) * (N - 1.0f));
+    // All cases on one side give 0 * (0 - N), a negative zero: shown as 0.
+    if (var == 0.0f) var = 0.0f;
     float dev = R - mean;
     if (dev > 0.0f)
         dev = dev - 0.5f;

@@ -1,6 +1,8 @@
 // The report file dialogue and the screens both interactive programs share.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,19 @@ TEST(OpenReport, EndOfInputEndsTheRun) {
         EXPECT_EQ(stop_code([&] { core::open_report(*c.prog); }), 100);
         EXPECT_EQ(box.read_file(c.program + ".ERR"), crlf({c.record}));
     }
+}
+
+// A name the existence query cannot resolve (a symbolic link to itself) is
+// reported with the query's status and ends the run.
+TEST(OpenReport, FailedExistenceQueryEndsTheRun) {
+    Sandbox box("SEDHIS");
+    std::filesystem::create_symlink("LOOP.REP", box.dir() + "/LOOP.REP");
+    box.type("loop.rep\n");
+    EXPECT_EQ(stop_code([] { core::open_report(SEDHIS); }), 100);
+    const std::string status = std::to_string(ELOOP);
+    EXPECT_EQ(box.read_file("SEDHIS.ERR"),
+              crlf({"0FORTRAN error using INQUIRE statement -- program SEDHIS",
+                    "    FORTRAN error number:" + std::string(6 - status.size(), ' ') + status}));
 }
 
 // phidz keeps a report connected after its well; naming it again for the next

@@ -174,6 +174,18 @@ TEST(WLSLIN, ZeroDepthEndsTheRun) {
     EXPECT_EQ(o.log, "0Zero or negative depth for porosity:       0.0 -- subroutine WLSLIN\r\n");
 }
 
+TEST(WLSLIN, AllPairsAtFullPorosityEndTheRunInDPFUNC) {
+    // The mean porosity 1 lies outside the linear domain.
+    fittest::Well w;
+    set_well({{1.0f, 1.0f}, {2.0f, 1.0f}});
+    FitResults fit;
+    const fittest::Outcome o = w.run([&] { fitting::WLSLIN(2, fit); });
+    EXPECT_EQ(o.stop, 100);
+    EXPECT_EQ(o.log,
+              "0Illegal value of ALPHA or BETA for TYPE=  1 -- Function DPFUNC\r\n"
+              "    ALPHA= 1.00000        BETA=0.000000E+00\r\n");
+}
+
 TEST(ScoreDefaults, SumsTheResidualsOfTheDefinedDefaults) {
     fittest::Well w;
     core::Lithology lit = two_types();

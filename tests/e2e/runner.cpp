@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -196,10 +196,18 @@ std::vector<fs::path> files_under(const fs::path& root) {
     return out;
 }
 
-class E2E : public ::testing::TestWithParam<std::string> {};
+// One case folder, registered as the test E2E.<case>.
+class CaseRun : public ::testing::Test {
+public:
+    explicit CaseRun(std::string name) : name_(std::move(name)) {}
+    void TestBody() override;
 
-TEST_P(E2E, Run) {
-    const fs::path case_dir = fs::path(E2E_CASES_DIR) / GetParam();
+private:
+    std::string name_;
+};
+
+void CaseRun::TestBody() {
+    const fs::path case_dir = fs::path(E2E_CASES_DIR) / name_;
     const std::string program = trimmed(read_bytes(case_dir / "program"));
     const std::string binary = program_path(program);
     ASSERT_FALSE(binary.empty()) << "unknown or unbuilt program '" << program << "'";
@@ -280,14 +288,13 @@ TEST_P(E2E, Run) {
     }
 }
 
-std::string case_name(const ::testing::TestParamInfo<std::string>& info) {
-    std::string s = info.param;
-    for (char& c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, E2E, ::testing::ValuesIn(CASES), case_name);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(E2E);
-
 }  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (const std::string& name : CASES) {
+        ::testing::RegisterTest("E2E", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [name]() -> ::testing::Test* { return new CaseRun(name); });
+    }
+    return RUN_ALL_TESTS();
+}

@@ -251,11 +251,17 @@ RunFileHeader& runfile_header() {
 
 void RDDATA(int16_t NLT, const std::array<std::string, core::NLTMAX + 1>& LITNAM,
             const std::array<std::string, 5>& FTNAME, std::string& WELLNM, PlotScale& PSCALE) {
+    open_run_file();
+    read_run_file(NLT, LITNAM, FTNAME, WELLNM, PSCALE);
+}
+
+void read_run_file(int16_t NLT, const std::array<std::string, core::NLTMAX + 1>& LITNAM,
+                   const std::array<std::string, 5>& FTNAME, std::string& WELLNM,
+                   PlotScale& PSCALE) {
     core::FileDevice& dev = core::device();
     RunData& d = rundata();
     RunFileHeader& h = runfile_header();
 
-    open_run_file();
     initialise(d, h, WELLNM, PSCALE);
     Held held;
 

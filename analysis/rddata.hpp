@@ -44,4 +44,10 @@ using PlotScale = std::array<float, 8>;
 void RDDATA(int16_t NLT, const std::array<std::string, core::NLTMAX + 1>& LITNAM,
             const std::array<std::string, 5>& FTNAME, std::string& WELLNM, PlotScale& PSCALE);
 
+// RDDATA for a run file already open on the input channel (INFIL holds the
+// name shown in the listing): everything after the file dialogue.
+void read_run_file(int16_t NLT, const std::array<std::string, core::NLTMAX + 1>& LITNAM,
+                   const std::array<std::string, 5>& FTNAME, std::string& WELLNM,
+                   PlotScale& PSCALE);
+
 }  // namespace analysis

@@ -61,11 +61,13 @@ void con_records(const std::vector<std::string>& recs) {
 
 class Reader {
 public:
-    Reader(Lithology& lit, float* RHOW, float* RHOM, std::string_view tag)
-        : lit_(lit), RHOW_(RHOW), RHOM_(RHOM), tag_(tag), dev_(device()) {}
+    Reader(Lithology& lit, float* RHOW, float* RHOM, std::string_view tag, bool commands = true)
+        : lit_(lit), RHOW_(RHOW), RHOM_(RHOM), tag_(tag), dev_(device()), commands_(commands) {}
 
-    void run() {
-        open_file();
+    // ask: the file name dialogue first; otherwise the file is already open
+    // on the input channel.
+    void run(bool ask = true) {
+        if (ask) open_file();
         preset();
         read_records();
     }
@@ -76,6 +78,8 @@ private:
     float* RHOM_;
     std::string_view tag_;
     FileDevice& dev_;
+    bool commands_;           // run the commands of section 5, keep those of 6
+    int16_t ncommands_ = 0;   // terminal commands counted when not kept
 
     std::string buffer_;      // the current record, BUFFER_LENGTH characters
     std::size_t T_ = 0;       // significant length of the current record
@@ -189,7 +193,9 @@ private:
         case 2: constants(); break;
         case 3: lithology(); break;
         case 4: parameters(); break;
-        case 5: platform::run_command(std::string(trim_right(text)).substr(0, COMMAND_LENGTH)); break;
+        case 5:
+            if (commands_) platform::run_command(std::string(trim_right(text)).substr(0, COMMAND_LENGTH));
+            break;
         case 6: terminal_command(text); break;
         case 7: printer_codes(); break;
         default: plotting_device(); break;
@@ -260,6 +266,11 @@ private:
     }
 
     void terminal_command(const std::string& text) {
+        if (!commands_) {
+            if (ncommands_ >= NDEMAX) fail(TOO_MANY_COMMANDS);
+            ++ncommands_;
+            return;
+        }
         if (dev_.NDOSE >= NDEMAX) fail(TOO_MANY_COMMANDS);
         ++dev_.NDOSE;
         dev_.DOSEND[dev_.NDOSE - 1] = pad(text, COMMAND_LENGTH);
@@ -305,5 +316,13 @@ void RDPARS(Lithology& lit, float& RHOW, float& RHOM) {
 }
 
 void RDPARP(Lithology& lit) { Reader(lit, nullptr, nullptr, " -- Subroutine RDPARP").run(); }
+
+void RDPARS_open(Lithology& lit, float& RHOW, float& RHOM) {
+    Reader(lit, &RHOW, &RHOM, " -- Subroutine RDPARS", false).run(false);
+}
+
+void RDPARP_open(Lithology& lit) {
+    Reader(lit, nullptr, nullptr, " -- Subroutine RDPARP", false).run(false);
+}
 
 }  // namespace core

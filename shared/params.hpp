@@ -15,4 +15,11 @@ namespace core {
 void RDPARS(Lithology& lit, float& RHOW, float& RHOM);
 void RDPARP(Lithology& lit);
 
+// The same readers for a parameter file already open on the input channel,
+// for a program that takes the name from its command line. The commands of
+// sections 5 and 6 are checked (NDEMAX) but neither run nor kept, so FINISH
+// runs none; everything else is read and checked as above.
+void RDPARS_open(Lithology& lit, float& RHOW, float& RHOM);
+void RDPARP_open(Lithology& lit);
+
 }  // namespace core

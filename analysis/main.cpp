@@ -1,6 +1,7 @@
 // sedhis: burial and subsidence analysis of one well after another.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "analysis/burtab.hpp"
 #include "analysis/decomp.hpp"
@@ -14,10 +15,51 @@
 #include "shared/finish.hpp"
 #include "shared/help.hpp"
 #include "shared/params.hpp"
+#include "shared/platform/cli.hpp"
 #include "shared/platform/runtime.hpp"
 #include "shared/session.hpp"
 
 namespace {
+
+// What --help shows.
+constexpr const char* USAGE =
+    "Usage: sedhis\n"
+    "       sedhis --help | --version\n"
+    "\n"
+    "Burial and subsidence analysis of one well after another: reads the\n"
+    "stratigraphy of a well from a run file, decompacts it unit by unit, corrects\n"
+    "the subsidence for the sediment load (Airy isostasy) and writes a printable\n"
+    "report of burial depths, tectonic subsidence and rates.\n"
+    "The dialogue reads one line at a time: answers may be typed or piped in.\n"
+    "\n"
+    "Files (in the current folder, or as named by the user):\n"
+    "  SEDHIS.HLP      help file, offered at start; looked for in the current\n"
+    "                  folder, then in the installed share/wellsuite folder\n"
+    "  parameter file  read once per run (name as typed, e.g. WELL.PAR)\n"
+    "  run file        read for each well (name upper-cased, e.g. NORTHSEA.RUN)\n"
+    "  report file     written for each well (name upper-cased): code page 437,\n"
+    "                  records ending in CR LF\n"
+    "  SEDHIS.ERR      error log, kept only after an error\n"
+    "\n"
+    "Settings:\n"
+    "  COMSPEC            command interpreter of the parameter file's commands,\n"
+    "                     run as COMSPEC -c COMMAND (default /bin/sh -c)\n"
+    "  SOURCE_DATE_EPOCH  seconds since 1970: the reports show that instant (UTC)\n"
+    "                     instead of the local date and time\n"
+    "  LC_ALL, LC_CTYPE, LANG\n"
+    "                     console in UTF-8 when the locale's character set is\n"
+    "                     UTF-8, code page 437 single bytes otherwise\n"
+    "\n"
+    "Exit status:\n"
+    "  0    normal end\n"
+    "  100  an error was reported on the console and kept in SEDHIS.ERR\n"
+    "  200  the error log SEDHIS.ERR could not be read back\n"
+    "  1    run-time error: an input or output failure (one line on stderr)\n"
+    "  2    unexpected command-line argument\n"
+    "\n"
+    "See the manual page sedhis(1).\n";
+
+const platform::ProgramInfo INFO{"sedhis", USAGE, false};
 
 // One banner line: the text between two double vertical lines (code 186).
 std::string boxed(const std::string& text) { return "\xBA" + core::pad(text, 60) + "\xBA"; }
@@ -77,4 +119,9 @@ void run() {
 
 }  // namespace
 
-int main() { return platform::run_program("sedhis", run); }
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const int status = platform::handle_options(INFO, args);
+    if (status >= 0) return status;
+    return platform::run_program("sedhis", run);
+}

@@ -12,6 +12,10 @@
 #include "records/layout.hpp"
 #include "records/valuelist.hpp"
 
+#ifndef WELL_HELP_DIR
+#define WELL_HELP_DIR ""
+#endif
+
 namespace core {
 
 namespace {
@@ -106,9 +110,22 @@ void page_break(int& lines) {
     }
 }
 
+// Opens the help file of the default name in the installed folder; false
+// when there is no such folder or file. A failed query there counts as not
+// found: the user can still name another file.
+bool open_installed(const std::string& name) {
+    const std::string& folder = help_folder();
+    if (folder.empty()) return false;
+    const std::string path = folder + "/" + name;
+    int status = 0;
+    return platform::file_exists(path, status) &&
+           device().in.open(path, platform::OpenStatus::old_file, status);
+}
+
 void open_help(const Viewer& v) {
     FileDevice& dev = device();
     std::string name(v.file_name);
+    bool typed = false;  // a name typed by the user is used as typed
     for (;;) {
         int status = 0;
         const bool exists = platform::file_exists(name, status);
@@ -118,10 +135,12 @@ void open_help(const Viewer& v) {
             FINISH();
         }
         if (exists && dev.in.open(name, platform::OpenStatus::old_file, status)) return;
+        if (!typed && open_installed(name)) return;
         for (const std::string& r : records::format("A,A,/", {CANNOT_FIND, trim_right(name)}))
             con(r.empty() ? std::string_view(" ") : std::string_view(r));
         con(NAME_PROMPT);
         name = keyboard_line(v.tag, NAME_LENGTH);
+        typed = true;
     }
 }
 
@@ -187,6 +206,11 @@ void view(const Viewer& v) {
 }
 
 }  // namespace
+
+std::string& help_folder() {
+    static std::string folder = WELL_HELP_DIR;
+    return folder;
+}
 
 void RDHLPS() { view({"SEDHIS.HLP", SEDHIS_MENU, " -- subroutine RDHLPS"}); }
 

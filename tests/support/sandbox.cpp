@@ -10,6 +10,7 @@
 
 #include "shared/device.hpp"
 #include "shared/finish.hpp"
+#include "shared/help.hpp"
 #include "shared/platform/console.hpp"
 #include "shared/platform/runtime.hpp"
 
@@ -18,6 +19,7 @@ namespace testsupport {
 namespace {
 
 bool saved_utf8 = false;
+std::string saved_help_folder;
 
 }  // namespace
 
@@ -33,6 +35,9 @@ Sandbox::Sandbox(const std::string& program) {
     c.set_input(&in_);
     c.set_output(&out_);
     c.set_utf8(false);
+    // Help files installed on this machine must not change what a test sees.
+    saved_help_folder = core::help_folder();
+    core::help_folder().clear();
 
     core::reset_device(program);
     core::open_error_log();
@@ -52,6 +57,7 @@ Sandbox::~Sandbox() {
     c.set_input(nullptr);
     c.set_output(nullptr);
     c.set_utf8(saved_utf8);
+    core::help_folder() = saved_help_folder;
     std::filesystem::remove_all(dir_, ec);
 }
 

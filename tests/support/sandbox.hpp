@@ -12,7 +12,8 @@ namespace testsupport {
 // For the lifetime of the object: the current folder is a new temporary
 // folder; the console reads the typed lines and writes to a buffer, code page
 // 437 as single bytes; the file and device record is fresh for program
-// (reset_device) and the error log "<program>.ERR" is open.
+// (reset_device) and the error log "<program>.ERR" is open; the help viewer
+// has no installed folder to fall back on.
 // The destructor closes every channel, restores folder and console, and
 // removes the folder.
 class Sandbox {

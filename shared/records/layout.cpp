@@ -126,14 +126,11 @@ std::string right(const std::string& s, int w) {
     return std::string(std::size_t(w) - s.size(), ' ') + s;
 }
 
-// Infinity and NaN: the words that fit the field.
-std::string non_finite(float x, int w) {
-    if (std::isnan(x)) return w >= 3 ? right("NaN", w) : stars(w);
-    bool neg = std::signbit(x);
-    if (w >= 8 + int(neg)) return right(neg ? "-Infinity" : "Infinity", w);
-    if (w >= 3 + int(neg)) return right(neg ? "-Inf" : "Inf", w);
-    return stars(w);
-}
+// Infinity and NaN fit no field: like any number too large for its field
+// they fill it with asterisks, so that a reader of the report sees at once
+// that the value is not a number (gfortran would write "Infinity" or "NaN",
+// easily taken for a label in a table of figures).
+std::string non_finite(float, int w) { return stars(w); }
 
 std::string fixed(float x, int w, int d) {
     if (!std::isfinite(x)) return non_finite(x, w);

@@ -223,6 +223,50 @@ TEST(RDLITH, EndOfKeyboardInputAndFailedQueryEndTheRun) {
     }
 }
 
+// A name that cannot be looked up (a link to itself, ELOOP) and a file that
+// opens but cannot be read (the process's own memory read at address 0 gives
+// EIO): the record number before any record is 0 for RDLITH and 2 for READDP.
+TEST(Readers, FailedQueryAndUnreadableRecordShowTheRecordNumberOfTheReader) {
+    struct Case {
+        const char* name;
+        bool lithology;     // RDLITH, else READDP
+        const char* target; // of the link BAD
+        Lines log;
+    };
+    const std::string L = " -- Subroutine RDLITH";
+    const std::string D = " -- Subroutine READDP";
+    const std::string loop = records::format1("I6", {ELOOP});
+    const std::string eio = records::format1("I6", {EIO});
+    const std::vector<Case> cases = {
+        {"lithology file unreadable", true, "/proc/self/mem",
+         {"0FORTRAN error reading input file in A format" + L,
+          "    Data record number:   0   FORTRAN error number:" + eio}},
+        {"depth-porosity name not looked up", false, "BAD",
+         {"0FORTRAN error using INQUIRE statement" + D,
+          "    Data record number:   2   FORTRAN error number:" + loop}},
+        {"depth-porosity file unreadable", false, "/proc/self/mem",
+         {"0FORTRAN error reading input file in A format" + D,
+          "    Data record number:   2   FORTRAN error number:" + eio}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Well w;
+        ASSERT_EQ(::symlink(c.target, "BAD"), 0);
+        w.sb().type("bad\n");
+        float RTH = 0, WDEPTH = 0;
+        std::string WELLNM;
+        const Outcome o = w.run([&] {
+            if (c.lithology)
+                fitting::RDLITH(6, fittest::names(), RTH, WDEPTH, WELLNM);
+            else
+                fitting::READDP(6, fittest::names(), 25, 100, WELLNM);
+        });
+        EXPECT_EQ(o.stop, 100);
+        EXPECT_EQ(o.log, crlf(c.log));
+        EXPECT_EQ(o.report, "");
+    }
+}
+
 // FINDLT over the horizons 0, 0.5, 0.5, 1.0 km (unit 2 of zero thickness).
 void set_units(std::vector<float> depth, std::vector<int16_t> lith) {
     fitting::WellData& d = fitting::welldata();
@@ -361,6 +405,8 @@ TEST(READDP, FailuresWriteTheirMessageAndDetailRecords) {
         {"pair below the deepest horizon", join(DP_HEADER, {"200 30", "1225 10"}),
          {"0Porosity depth = 1.10000     beyond lithological data -- Function FINDLT"}, true},
         {"water depth differs", {"W", "metres", "25 100.5", "%%%", "200 30", "300 20"},
+         {"0Inconsistent rotary table height or water depth" + T}, true},
+        {"rotary table height differs", {"W", "metres", "25.5 100", "%%%", "200 30", "300 20"},
          {"0Inconsistent rotary table height or water depth" + T}, true},
     };
     for (const Case& c : cases) {

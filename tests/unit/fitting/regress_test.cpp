@@ -207,6 +207,21 @@ TEST(ScoreDefaults, SumsTheResidualsOfTheDefinedDefaults) {
     for (int j = 0; j <= 4; ++j) EXPECT_EQ(fit.SOS(j, 2, 1), 0.0f) << j;
 }
 
+TEST(ScoreDefaults, DefinedDefaultOutsideItsDomainEndsTheRunInDPFUNC) {
+    // Defaults are not checked before use: an exponential ALPHA of 1 of the
+    // second type is evaluated at its first pair.
+    fittest::Well w;
+    core::Lithology lit = two_types();
+    lit.LITPAR(1, 2, 2) = 1.0f;
+    set_well({{1.0f, 0.5f}, {6.0f, 0.2f}});
+    FitResults fit;
+    const fittest::Outcome o = w.run([&] { fitting::score_defaults(lit, fit); });
+    EXPECT_EQ(o.stop, 100);
+    EXPECT_EQ(o.log,
+              "0Illegal value of ALPHA or BETA for TYPE=  2 -- Function DPFUNC\r\n"
+              "    ALPHA= 1.00000        BETA=0.500000    \r\n");
+}
+
 TEST(Selection, LowerNumberWinsTiesAndTheReferenceFollowsTheBestDefault) {
     FitResults fit;
     const float U = core::UNDEF;

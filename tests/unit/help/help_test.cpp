@@ -1,9 +1,11 @@
 // The help viewer: finding the file, the menus, items shown page by page.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "shared/device.hpp"
 #include "shared/help.hpp"
@@ -165,6 +167,37 @@ TEST(Rdhlp, UnreadableItemNumberIsARunTimeError) {
     box.write_file("SEDHIS.HLP", crlf({"%%% 1", "x", "%%%ab", "y"}));
     box.type("2\n");
     EXPECT_THROW(core::RDHLPS(), platform::RunTimeError);
+}
+
+// A help file name the existence query cannot resolve (a link to itself) ends
+// the run with the query's status; a help file that opens but cannot be read
+// (the process's own memory at address 0) is a run-time error.
+TEST(Rdhlp, FailedQueryAndUnreadableFile) {
+    // The unreadable file is the process's own memory, opened as a file.
+    if (std::FILE* f = std::fopen("/proc/self/mem", "r+b"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "/proc/self/mem cannot be opened";
+    const std::string status = std::to_string(ELOOP);
+    for (const char* program : {"SEDHIS", "PHIDZ"}) {
+        SCOPED_TRACE(program);
+        const bool sedhis = std::string(program) == "SEDHIS";
+        const std::string file = std::string(program) + ".HLP";
+        auto view = [sedhis] { sedhis ? core::RDHLPS() : core::RDHLPP(); };
+        {
+            Sandbox box(program);
+            ASSERT_EQ(::symlink(file.c_str(), file.c_str()), 0);
+            EXPECT_EQ(stop_code(view), 100);
+            EXPECT_EQ(box.read_file(std::string(program) + ".ERR"),
+                      crlf({std::string("0FORTRAN error using INQUIRE statement -- subroutine RDHLP") +
+                                program[0],
+                            "    FORTRAN error number:" + std::string(6 - status.size(), ' ') + status}));
+        }
+        Sandbox box(program);
+        ASSERT_EQ(::symlink("/proc/self/mem", file.c_str()), 0);
+        box.type("10\n");
+        EXPECT_THROW(view(), platform::RunTimeError);
+    }
 }
 
 }  // namespace

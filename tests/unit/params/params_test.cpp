@@ -1,7 +1,11 @@
 // The parameter file: the name dialogue, what each section fills, the
 // documentation frame and every failure with its detail records.
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,12 @@ using core::Lithology;
 using testsupport::crlf;
 using testsupport::Sandbox;
 using testsupport::stop_code;
+
+// The status record of an error report: "    FORTRAN error number:" and I6.
+std::string status_record(int status) {
+    const std::string n = std::to_string(status);
+    return "    FORTRAN error number:" + std::string(6 - n.size(), ' ') + n;
+}
 
 std::size_t count(const std::string& hay, const std::string& needle) {
     std::size_t n = 0;
@@ -320,6 +330,48 @@ TEST(Rdpar, Failures) {
         std::string want;
         for (const std::string& l : log) want += l + "\r\n";
         EXPECT_EQ(box.read_file(program + ".ERR"), want);
+    }
+}
+
+// A name the existence query cannot resolve (a link to itself) and a file
+// that opens but cannot be read (the process's own memory at address 0)
+// end the run with the query's or the read's status.
+TEST(Rdpar, FailedQueryAndUnreadableFile) {
+    // The unreadable file is the process's own memory, opened as a file.
+    if (std::FILE* f = std::fopen("/proc/self/mem", "r+b"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "/proc/self/mem cannot be opened";
+    const std::string loop_status = status_record(ELOOP);
+    const std::string read_status = status_record(EIO);
+    for (const char* program : {"SEDHIS", "PHIDZ"}) {
+        const bool sedhis = std::string(program) == "SEDHIS";
+        const std::string tag = sedhis ? " -- Subroutine RDPARS" : " -- Subroutine RDPARP";
+        struct Case {
+            const char* name;
+            std::string log;
+        };
+        const Case cases[] = {
+            {"LOOP", crlf({"0FORTRAN error using INQUIRE statement" + tag, loop_status})},
+            {"MEM", crlf({"0FORTRAN error reading parameter file in A format" + tag,
+                          "    Contents of current record: ", std::string(161, ' '), read_status})},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program) + " " + c.name);
+            Sandbox box(program);
+            ASSERT_EQ(::symlink(std::string(c.name) == "LOOP" ? "LOOP" : "/proc/self/mem", c.name), 0);
+            box.type(std::string(c.name) + "\n");
+            Lithology lit;
+            float rhow = 0, rhom = 0;
+            EXPECT_EQ(stop_code([&] {
+                          if (sedhis)
+                              core::RDPARS(lit, rhow, rhom);
+                          else
+                              core::RDPARP(lit);
+                      }),
+                      100);
+            EXPECT_EQ(box.read_file(std::string(program) + ".ERR"), c.log);
+        }
     }
 }
 

@@ -1,6 +1,10 @@
 // The run-file reader: the failures with their error-log records, the record
 // rules, units, conversion, limits and function numbering.
+#include <cerrno>
+#include <cstdio>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "analysis/rddata.hpp"
 #include "analysis/rundata.hpp"
@@ -130,6 +134,45 @@ TEST(Rddata, EndOfKeyboardInputAtTheNamePrompt) {
     EXPECT_NE(r.console.find("\r\n\rName of input file?: \r    Wrong name: NOSUCH.RUN"),
               std::string::npos)
         << r.console;
+}
+
+// A run file name the existence query cannot resolve (a link to itself), and
+// a run file that opens but cannot be read (the process's own memory at
+// address 0): no data record has been read, so the record number is 0.
+TEST(Rddata, FailedQueryAndUnreadableFile) {
+    // The unreadable file is the process's own memory, opened as a file.
+    if (std::FILE* f = std::fopen("/proc/self/mem", "r+b"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "/proc/self/mem cannot be opened";
+    struct Case {
+        const char* name;     // the file in the folder
+        const char* target;   // what it links to
+        const char* typed;
+        std::string errlog;
+    };
+    const std::string T = " -- Subroutine RDDATA";
+    const std::string loop = std::to_string(ELOOP);
+    const std::string eio = std::to_string(EIO);
+    const Case cases[] = {
+        {"LOOP", "LOOP", "loop\n",
+         crlf({"0FORTRAN error using INQUIRE statement" + T,
+               "    Data record number:   0   FORTRAN error number:" +
+                   std::string(6 - loop.size(), ' ') + loop})},
+        {"MEM", "/proc/self/mem", "mem\n",
+         crlf({"0FORTRAN error reading input file in A format" + T,
+               "    Data record number:   0   FORTRAN error number:" +
+                   std::string(6 - eio.size(), ' ') + eio})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sb;
+        ASSERT_EQ(::symlink(c.target, c.name), 0);
+        // The typed name is upper-cased before the query.
+        const auto r = read_run(sb, run_file(HEADER, TWO, {}), c.typed);
+        EXPECT_EQ(r.stop, 100);
+        EXPECT_EQ(r.errlog, c.errlog);
+    }
 }
 
 TEST(Rddata, ReadsFeetDepthsAndConvertsToKilometres) {

@@ -72,9 +72,14 @@ void DECOMP(float TOL) {
                 const float c = (d.SOLID[i] + newt) - core::DPFUNC(newt, type, par, 1);
                 // Start where the porosity of a capped function reaches zero:
                 // F is convex, so Newton then approaches from the deep side.
+                // A cap that overflows (BETA near 0) is no depth to start
+                // from: Newton would run from infinity into NaN. The first
+                // guess stands then.
                 if (beta != 0.0f) {
-                    if (type == 1) newb = alpha / beta;
-                    else if (type == 3) newb = std::pow(alpha, -1.0f / beta);
+                    float cap = newb;
+                    if (type == 1) cap = alpha / beta;
+                    else if (type == 3) cap = std::pow(alpha, -1.0f / beta);
+                    if (std::isfinite(cap)) newb = cap;
                 }
                 int16_t k = 0;
                 for (;;) {
@@ -89,6 +94,11 @@ void DECOMP(float TOL) {
                     // A NaN step never passes this test and runs into the
                     // limit instead of being taken for convergence.
                     if (std::fabs(delta) < (std::fabs(newb) + TOL) * TOL) break;
+                    // An iterate above the surface or off the number line
+                    // cannot lead anywhere (the next evaluation would reject
+                    // a negative depth without naming the unit): the solve
+                    // has failed.
+                    if (!(newb >= 0.0f) || std::isinf(newb)) solve_failed(MSG_NOCONV, j, i, newt, newb);
                 }
             }
             if (newt > newb) solve_failed(MSG_BOTTOP, j, i, newt, newb);

@@ -30,7 +30,7 @@ std::tm now() {
 }
 
 std::string two_digits3(int a, int b, int c, char sep) {
-    char buf[16];
+    char buf[40];  // room for any int, so that nothing is cut
     std::snprintf(buf, sizeof buf, "%02d%c%02d%c%02d", a, sep, b, sep, c);
     return buf;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ constexpr std::size_t LEGEND2_WIDTH = 58;
 
 constexpr int LINE_MAX = 150;  // line buffer of page 3
 
+// Ages that differ by less than a rate's quotient can bear (1.0E-30 Ma and
+// less) make the rate infinite: its field shows asterisks, and the console
+// says why.
+constexpr std::string_view RATE_OVERFLOW = "0Warning:  rates too large for the report are shown as asterisks";
+
 std::string key(std::string_view line) { return core::pad(line.substr(8, 4), 4); }
 
 // The key without its last non-blank character: "YAXR" names "YAX".
@@ -83,6 +89,7 @@ void page1(const RunData& d) {
 }
 
 void page2(const RunData& d) {
+    bool overflow = false;
     empty(2);
     core::report(records::format1("T40,A,A", {"***** SEDIMENTATION, BURIAL &",
                                              " TECTONIC SUBSIDENCE RATES *****"}));
@@ -100,6 +107,8 @@ void page2(const RunData& d) {
         const float rs = DIFDAT(thick_rs, level, 0) * 1000.0f;
         std::array<float, 8> r;
         for (int c = 0; c < 8; ++c) r[c] = DIFDAT(rates[c], level, 1);
+        for (float x : r)
+            if (!std::isfinite(x)) overflow = true;
         core::report(records::format1("T21,F5.1,\" - \",F5.1,F9.1,F9.2,8F8.2",
                                       {d.AGE[l - 1], d.AGE[l], s, rs, r[0], r[1], r[2], r[3],
                                        r[4], r[5], r[6], r[7]}));
@@ -107,6 +116,7 @@ void page2(const RunData& d) {
     empty(4);
     for (std::string_view line : LEGEND2)
         core::report(records::format1("T26,A", {core::pad(line, LEGEND2_WIDTH)}));
+    if (overflow) core::con(RATE_OVERFLOW);
 }
 
 void page3(const RunData& d) {

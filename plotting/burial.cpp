@@ -80,54 +80,15 @@ private:
     double x(float age) const { return age_.map(age); }
 
     void axes() {
-        const auto& s = h_.scale;
-        const int NU = h_.NU;
-        if (given(s[0], s[1]))
-            age_ = fixed_axis(s[0], s[1], 10);
-        else
-            age_ = nice_axis(h_.age[0], h_.age[NU], 10);
-        // Oldest at the left, present at the right.
-        age_.from = X1;
-        age_.to = X0;
-        if (age_.lo > age_.hi) std::swap(age_.lo, age_.hi);
-
-        float bmin = 0, bmax = 0, smin = 0, smax = 0;
-        for (int i = 0; i <= NU; ++i)
-            for (int k = 0; k <= i; ++k) {
-                bmin = std::min(bmin, h_.burial[i][k]);
-                bmax = std::max(bmax, h_.burial[i][k]);
-            }
-        for (int k = 0; k <= NU; ++k)
-            for (int q = 0; q < 6; ++q) {
-                smin = std::min(smin, h_.level[k][q]);
-                smax = std::max(smax, h_.level[k][q]);
-            }
-        if (given(s[2], s[3])) {
-            depth1_ = fixed_axis(s[2], s[3]);
-            depth2_ = depth1_;
-        } else {
-            depth1_ = nice_axis(bmin, bmax);
-            depth2_ = nice_axis(smin, smax);
-        }
+        const BurialAxes axes = burial_axes(h_);
+        age_ = axes.age;
+        depth1_ = axes.burial;
+        depth2_ = axes.subsidence;
+        rate_ = axes.rate;
+        // Oldest at the left, present at the right; depths downwards.
+        age_.from = X1, age_.to = X0;
         depth1_.from = BURIAL.top, depth1_.to = BURIAL.bottom;
         depth2_.from = SUBSIDENCE.top, depth2_.to = SUBSIDENCE.bottom;
-
-        // One rate axis for both kinds of rate: the union of the limits given.
-        const bool sed = given(s[4], s[5]), sub = given(s[6], s[7]);
-        if (sed || sub) {
-            float lo = 1e30f, hi = -1e30f;
-            if (sed) lo = std::min({lo, s[4], s[5]}), hi = std::max({hi, s[4], s[5]});
-            if (sub) lo = std::min({lo, s[6], s[7]}), hi = std::max({hi, s[6], s[7]});
-            rate_ = fixed_axis(lo, hi);
-        } else {
-            float rmin = 0, rmax = 0;
-            for (int L = 1; L <= NU; ++L)
-                for (int q : {0, 1, 7}) {
-                    rmin = std::min(rmin, h_.rate[L][q]);
-                    rmax = std::max(rmax, h_.rate[L][q]);
-                }
-            rate_ = nice_axis(rmin, rmax);
-        }
         rate_.from = RATES.bottom, rate_.to = RATES.top;
     }
 
@@ -342,12 +303,59 @@ private:
     void foot() {
         out_ << "<text x=\"" << X0 << "\" y=\"" << HEIGHT - 16 << "\" " << FONT
              << " font-size=\"11\" fill=\"#555555\">" << xml_text("Parameter file: " + h_.param_file)
-             << "    " << xml_text("Run file: " + h_.run_file) << "    drawn by sedplot on "
+             << "  |  " << xml_text("Run file: " + h_.run_file) << "  |  drawn by sedplot on "
              << iso_date() << "</text>\n";
     }
 };
 
 }  // namespace
+
+BurialAxes burial_axes(const BurialHistory& h) {
+    BurialAxes a;
+    const auto& s = h.scale;
+    const int NU = h.NU;
+    if (given(s[0], s[1]))
+        a.age = fixed_axis(s[0], s[1], 10);
+    else
+        a.age = nice_axis(h.age[0], h.age[NU], 10);
+
+    float bmin = 0, bmax = 0, smin = 0, smax = 0;
+    for (int i = 0; i <= NU; ++i)
+        for (int k = 0; k <= i; ++k) {
+            bmin = std::min(bmin, h.burial[i][k]);
+            bmax = std::max(bmax, h.burial[i][k]);
+        }
+    for (int k = 0; k <= NU; ++k)
+        for (int q = 0; q < 6; ++q) {
+            smin = std::min(smin, h.level[k][q]);
+            smax = std::max(smax, h.level[k][q]);
+        }
+    if (given(s[2], s[3])) {
+        a.burial = fixed_axis(s[2], s[3]);
+        a.subsidence = a.burial;
+    } else {
+        a.burial = nice_axis(bmin, bmax);
+        a.subsidence = nice_axis(smin, smax);
+    }
+
+    // One rate axis for both kinds of rate: the union of the limits given.
+    const bool sed = given(s[4], s[5]), sub = given(s[6], s[7]);
+    if (sed || sub) {
+        float lo = 1e30f, hi = -1e30f;
+        if (sed) lo = std::min({lo, s[4], s[5]}), hi = std::max({hi, s[4], s[5]});
+        if (sub) lo = std::min({lo, s[6], s[7]}), hi = std::max({hi, s[6], s[7]});
+        a.rate = fixed_axis(lo, hi);
+    } else {
+        float rmin = 0, rmax = 0;
+        for (int L = 1; L <= NU; ++L)
+            for (int q : {0, 1, 7}) {
+                rmin = std::min(rmin, h.rate[L][q]);
+                rmax = std::max(rmax, h.rate[L][q]);
+            }
+        a.rate = nice_axis(rmin, rmax);
+    }
+    return a;
+}
 
 BurialHistory load_burial(QuietRun& run, const std::string& param_file, const std::string& run_file) {
     static core::Lithology lit;

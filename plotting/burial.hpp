@@ -9,6 +9,7 @@
 
 #include "analysis/rddata.hpp"
 #include "plotting/quiet.hpp"
+#include "plotting/svg.hpp"
 
 namespace plotting {
 
@@ -50,6 +51,17 @@ BurialHistory load_burial(QuietRun& run, const std::string& param_file,
 // PREFIX-burial.csv. A file that cannot be written throws
 // platform::RunTimeError.
 void write_burial_csv(const BurialHistory& h, const std::string& prefix);
+
+// The value ranges of the figure's axes: ages (Ma), the depths of the
+// burial and subsidence panels (km below sea level) and the rates
+// (cm/1000 y). A pair of plot scale limits that is not 0, 0 sets its range
+// as given (the depth pair both depth panels, the sedimentation and the
+// subsidence pair together the one rate axis, their union); otherwise the
+// range covers the data (and 0) with round tick values.
+struct BurialAxes {
+    Axis age, burial, subsidence, rate;
+};
+BurialAxes burial_axes(const BurialHistory& h);
 
 // The figure: burial history, subsidence and rates sharing the age axis.
 std::string burial_svg(const BurialHistory& h);

@@ -115,9 +115,9 @@ public:
         legend();
         out_ << "<text x=\"" << MAIN.left << "\" y=\"" << coord(height_ - 16) << "\" " << FONT
              << " font-size=\"11\" fill=\"#555555\">"
-             << xml_text("Parameter file: " + p_.param_file + "    Lithology file: " + p_.lith_file +
-                         "    Depth-porosity file: " + p_.dp_file)
-             << "    drawn by sedplot on " << iso_date() << "</text>\n</svg>\n";
+             << xml_text("Parameter file: " + p_.param_file + "  |  Lithology file: " + p_.lith_file +
+                         "  |  Depth-porosity file: " + p_.dp_file)
+             << "  |  drawn by sedplot on " << iso_date() << "</text>\n</svg>\n";
         // The height is known only now: put it into the head.
         std::string s = out_.str();
         const std::string mark = "@HEIGHT@";
@@ -128,8 +128,8 @@ public:
 
 private:
     static constexpr double WIDTH = 1420;
-    static constexpr Box MAIN{90, 100, 590, 760};
-    static constexpr double SMALL_LEFT = 690, SMALL_TOP = 100, SMALL_W = 200, SMALL_H = 290;
+    static constexpr Box MAIN{90, 130, 590, 790};
+    static constexpr double SMALL_LEFT = 690, SMALL_TOP = 130, SMALL_W = 200, SMALL_H = 290;
     static constexpr double SMALL_PITCH_X = 245, SMALL_PITCH_Y = 370;
     static constexpr double LEGEND_PITCH = 70, LEGEND_COL = 680;
 
@@ -245,7 +245,7 @@ private:
                  << c << "\" stroke=\"" << darker(c) << "\"/>\n"
                  << "<text x=\"" << coord(lx + 18) << "\" y=\"" << coord(ly) << "\" " << FONT
                  << " font-size=\"12\" font-weight=\"bold\">"
-                 << xml_text(std::to_string(ty.code) + "  " + ty.name + "   (n = " +
+                 << xml_text(std::to_string(ty.code) + "  " + ty.name + " (" +
                              std::to_string(ty.nobs) + " observations)")
                  << "</text>\n";
             entry(lx, ly + 18, ty, ty.best_fitted, true);
@@ -262,8 +262,8 @@ private:
         if (!c.available())
             text += "none (fewer than two observations)";
         else
-            text += candidate_name(c, fitted) + "   ALPHA = " + g12(c.ALPHA) + "   BETA = " + g12(c.BETA) +
-                    "   SOS = " + g12(c.SOS) + "   n = " + std::to_string(ty.nobs);
+            text += candidate_name(c, fitted) + ";  ALPHA = " + g12(c.ALPHA) + ",  BETA = " + g12(c.BETA) +
+                    ";  SOS = " + g12(c.SOS) + ";  n = " + std::to_string(ty.nobs);
         out_ << "<text x=\"" << coord(lx + 36) << "\" y=\"" << coord(y) << "\" " << FONT
              << " font-size=\"12\">" << xml_text(text) << "</text>\n";
     }

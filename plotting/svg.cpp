@@ -116,11 +116,12 @@ Axis fixed_axis(double lo, double hi, int n) {
 }
 
 std::string lithology_colour(int l) {
-    // Soft fills in the usual spirit of lithology columns: shales greys and
-    // greens, sands yellows, carbonates blues, then further distinct tones.
+    // Soft fills in the usual spirit of lithology columns: shale grey-green,
+    // sands yellows, limestone blue, chalk green (apart from the pale blue
+    // of the sea), then further distinct tones.
     static const std::array<const char*, 20> COLOURS = {
-        "#8c9a7a", "#f2d36b", "#c8b27d", "#7fa7d6", "#cfe3f2", "#e0a95a", "#b07aa1",
-        "#9dc88d", "#d6786f", "#a3a3a3", "#6fb7b7", "#e6c4e0", "#5f7f9f", "#d9d36b",
+        "#8c9a7a", "#f2d36b", "#c8b27d", "#7fa7d6", "#b5d88a", "#e0a95a", "#b07aa1",
+        "#e8e0f0", "#d6786f", "#a3a3a3", "#6fb7b7", "#e6c4e0", "#5f7f9f", "#d9d36b",
         "#8f6f4f", "#bfbfe8", "#7f9f5f", "#e89f9f", "#4f8f6f", "#c9a0dc"};
     if (l < 1 || l > 20) return "#dddddd";
     return COLOURS[l - 1];

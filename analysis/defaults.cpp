@@ -18,6 +18,7 @@ constexpr std::string_view GRAIN_DENSITY = "grain density";
 constexpr std::string_view PARAMETER = "function parameter";
 constexpr std::string_view FUNCTION_TYPE = "function type";
 constexpr std::string_view NOT_DEFINED = "   Default value is not defined";
+constexpr std::string_view NEGATIVE = "   Default value is negative";
 constexpr std::string_view INCONSISTENT =
     "    Default value inconsistent with another lith. type sharing this function";
 constexpr std::string_view TOO_MANY =
@@ -56,6 +57,10 @@ void resolve_defaults(const core::Lithology& lit, RunData& d) {
             const float rho = lit.LITRHO[d.LITH[j]];
             if (core::undefined(rho))
                 refuse(GRAIN_DENSITY, {unit_line(lit, d, j), std::string(NOT_DEFINED)});
+            // The run file may not give a negative density; neither may the
+            // parameter file (-1E40 reads as minus infinity and would turn
+            // every mass and subsidence of the well into NaN).
+            if (rho < 0.0f) refuse(GRAIN_DENSITY, {unit_line(lit, d, j), std::string(NEGATIVE)});
             d.GDENS[j] = rho;
         }
     }

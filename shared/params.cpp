@@ -31,7 +31,7 @@ constexpr std::string_view PRINTER_ERROR = "FORTRAN error reading printer codes"
 constexpr std::string_view PLOTTER_ERROR = "FORTRAN error reading plotting devices";
 constexpr std::string_view TOO_MANY_CONSTANTS = "Too many geophysical constant records";
 constexpr std::string_view CONSTANTS_UNDEFINED = "Geophysical constants not defined";
-constexpr std::string_view CONSTANTS_ILLEGAL = "Density of mantle not above density of water";
+constexpr std::string_view CONSTANTS_ILLEGAL = "Illegal value of geophysical constants";
 constexpr std::string_view TOO_MANY_TYPES = "Number of lithological types exceeds NLTMAX";
 constexpr std::string_view TOO_MANY_PARAMETERS = "Too many function parameter records";
 constexpr std::string_view TOO_MANY_COMMANDS = "Number of terminal DOS commands exceeds NDEMAX";
@@ -248,8 +248,8 @@ private:
         if (keeps_constants() && (undefined(*RHOW_) || undefined(*RHOM_))) fail(CONSTANTS_UNDEFINED);
         // The load correction divides by RHOW - RHOM: equal densities would
         // fill the result pages with infinities, a lighter mantle with
-        // meaningless figures.
-        if (keeps_constants() && !(*RHOM_ > *RHOW_)) {
+        // meaningless figures. The water may be air (0), but not negative.
+        if (keeps_constants() && !(*RHOW_ >= 0.0f && *RHOM_ > *RHOW_)) {
             errlog(records::format1("A,A,A", {"0", CONSTANTS_ILLEGAL, tag_}));
             errlog(records::format1("A,G12.6,A,G12.6", {"    Water=", *RHOW_, "    Mantle=", *RHOM_}));
             FINISH();

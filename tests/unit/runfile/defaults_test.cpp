@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "analysis/defaults.hpp"
 #include "analysis/rundata.hpp"
@@ -88,6 +89,13 @@ TEST(Defaults, RefusalsWriteTheirRecordsAndStop) {
          },
          crlf({HEAD + "grain density" + TAG,
                "    Unit:  2;   type:  3 = Limestone           ", UNDEFINED})},
+        {"negative default grain density",
+         [](core::Lithology& lit, RunData& d) {
+             lit.LITRHO[3] = -std::numeric_limits<float>::infinity();
+             d = well({1, 3}, {DEF, DEF});
+         },
+         crlf({HEAD + "grain density" + TAG,
+               "    Unit:  2;   type:  3 = Limestone           ", "   Default value is negative"})},
         {"run-file function: no default parameter",
          [](core::Lithology&, RunData& d) {
              d = well({1, 3}, {1, 1});

@@ -47,10 +47,18 @@ constexpr std::size_t LEGEND2_WIDTH = 58;
 
 constexpr int LINE_MAX = 150;  // line buffer of page 3
 
-// Ages that differ by less than a rate's quotient can bear (1.0E-30 Ma and
-// less) make the rate infinite: its field shows asterisks, and the console
-// says why.
-constexpr std::string_view RATE_OVERFLOW = "0Warning:  rates too large for the report are shown as asterisks";
+// An infinite or NaN result (a rate over ages that differ by 1.0E-30 Ma, a
+// paleo water depth of 1E40 read as infinity) shows asterisks in its field,
+// and the console says why.
+constexpr std::string_view OVERFLOW_WARNING =
+    "0Warning:  values too large for the report are shown as asterisks";
+
+bool overflow = false;  // a value of the pages being written is not finite
+
+float noted(float x) {
+    if (!std::isfinite(x)) overflow = true;
+    return x;
+}
 
 std::string key(std::string_view line) { return core::pad(line.substr(8, 4), 4); }
 
@@ -79,7 +87,7 @@ void page1(const RunData& d) {
     for (int k = 0; k <= d.NU; ++k) {
         const auto level = static_cast<int16_t>(k);
         std::array<float, 7> v;
-        for (int c = 0; c < 7; ++c) v[c] = DEPDAT(keys[c], level);
+        for (int c = 0; c < 7; ++c) v[c] = noted(DEPDAT(keys[c], level));
         core::report(records::format1("T21,F5.1,1X,6F9.4,F9.1",
                                       {d.AGE[k], v[0], v[1], v[2], v[3], v[4], v[5], v[6]}));
     }
@@ -89,7 +97,6 @@ void page1(const RunData& d) {
 }
 
 void page2(const RunData& d) {
-    bool overflow = false;
     empty(2);
     core::report(records::format1("T40,A,A", {"***** SEDIMENTATION, BURIAL &",
                                              " TECTONIC SUBSIDENCE RATES *****"}));
@@ -103,12 +110,11 @@ void page2(const RunData& d) {
     for (int l = 1; l <= d.NU; ++l) {
         const auto level = static_cast<int16_t>(l);
         // Thicknesses in metres.
-        const float s = DIFDAT(thick_s, level, 0) * 1000.0f;
-        const float rs = DIFDAT(thick_rs, level, 0) * 1000.0f;
+        const float s = noted(DIFDAT(thick_s, level, 0) * 1000.0f);
+        const float rs = noted(DIFDAT(thick_rs, level, 0) * 1000.0f);
         std::array<float, 8> r;
         for (int c = 0; c < 8; ++c) r[c] = DIFDAT(rates[c], level, 1);
-        for (float x : r)
-            if (!std::isfinite(x)) overflow = true;
+        for (float x : r) noted(x);
         core::report(records::format1("T21,F5.1,\" - \",F5.1,F9.1,F9.2,8F8.2",
                                       {d.AGE[l - 1], d.AGE[l], s, rs, r[0], r[1], r[2], r[3],
                                        r[4], r[5], r[6], r[7]}));
@@ -116,7 +122,6 @@ void page2(const RunData& d) {
     empty(4);
     for (std::string_view line : LEGEND2)
         core::report(records::format1("T26,A", {core::pad(line, LEGEND2_WIDTH)}));
-    if (overflow) core::con(RATE_OVERFLOW);
 }
 
 void page3(const RunData& d) {
@@ -146,7 +151,7 @@ void page3(const RunData& d) {
                 // Column c of the block (1 for level l1) is characters
                 // 10 + 9(c-1) to 18 + 9(c-1).
                 const std::size_t col = static_cast<std::size_t>(9 + 9 * (l1 - l));
-                line.replace(col, 9, records::format1("F9.4", {wm(d, l) + d.ZDEC(lr, l)}));
+                line.replace(col, 9, records::format1("F9.4", {noted(wm(d, l) + d.ZDEC(lr, l))}));
             }
             core::report(std::string_view(line).substr(0, width));
         }
@@ -163,12 +168,14 @@ void BURTAB() {
     // One date and time for all three pages.
     const std::string date = platform::date_mmddyy();
     const std::string time = platform::time_hhmmss();
+    overflow = false;
     page_head(date, time);
     page1(d);
     page_head(date, time);
     page2(d);
     page_head(date, time);
     page3(d);
+    if (overflow) core::con(OVERFLOW_WARNING);
 }
 
 }  // namespace analysis

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -361,6 +362,185 @@ TEST(HostileInput, ReportOnFullDisk) {
                          "OLD.DAT NEW.RUN", full_new);
     expect_orderly_end(n, "newform");
     EXPECT_NE(n.exit, 0);
+}
+
+// Replaces the first occurrence of from in text.
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "no " << from;
+    else text.replace(at, from.size(), to);
+    return text;
+}
+
+// Numbers beyond 32-bit reals (1E40 reads as infinity, the marker of a value
+// not given) and beyond 16-bit integers (99999, unreadable) in every kind of
+// numeric field: each is rejected with its reader's message, or the run ends
+// normally and an infinite result, if any, is announced on the console.
+TEST(HostileInput, OverflowingNumbers) {
+    const std::string run_file = example("NORTHSEA.RUN"), par = example("WELL.PAR");
+    const std::string lit = example("NORTHSEA.LIT"), dpo = example("NORTHSEA.DPO");
+    const std::string head = "     25      90       0   260    -1     5    -4     25    -25      25";
+    const std::string row = "  2.6   520    50     150   -120   -20      1         0";
+    const std::string fn = "     2          1     0.40     0.08";
+    const std::string dens = " 1030., 3300.";
+    const std::string shale = " 'Shale',           2720., 2";
+    const std::string ends = "     25      90\r\n%%%";
+    // "" as the first record: a normal end; warn: the overflow warning.
+    struct Case {
+        const char* what;
+        bool sedhis;
+        std::string file, text, first;
+        bool warn;
+    };
+    const std::string fread = "0FORTRAN error reading section data -- Subroutine RDDATA";
+    const std::string fdp = "0FORTRAN error reading depth-porosity function data -- Subroutine RDDATA";
+    const std::string depth_conv = "0Illegal value of depth after conversion -- Subroutine RDDATA";
+    const std::vector<Case> cases = {
+        {"rotary table height 1E40", true, "W.RUN", with(run_file, head, "1E40 90 0 260"), depth_conv, false},
+        {"plot scale 1E40", true, "W.RUN", with(run_file, head, "25 90 1E40"), "", false},
+        {"age 1E40", true, "W.RUN", with(run_file, row, "1E40 520 50 150 -120 -20 1 0"),
+         "0Age or depth not given -- Subroutine RDDATA", false},
+        {"depth 1E40", true, "W.RUN", with(run_file, row, "2.6 1E40 50 150 -120 -20 1 0"),
+         "0Age or depth not given -- Subroutine RDDATA", false},
+        {"depth -1E40", true, "W.RUN", with(run_file, row, "2.6 -1E40 50 150 -120 -20 1 0"),
+         "0Decreasing value of depth -- Subroutine RDDATA", false},
+        {"paleo water depth 1E40", true, "W.RUN", with(run_file, row, "2.6 520 1E40 150 -120 -20 1 0"), "", true},
+        {"sea level -1E40", true, "W.RUN", with(run_file, row, "2.6 520 50 150 -1E40 -20 1 0"), "", true},
+        {"lithological type 99999", true, "W.RUN", with(run_file, row, "2.6 520 50 150 -120 -20 99999 0"), fread, false},
+        {"function number 1E40", true, "W.RUN", with(run_file, row, "2.6 520 50 150 -120 -20 1 1E40"), fread, false},
+        {"grain density -1E40", true, "W.RUN", with(run_file, row, "2.6 520 50 150 -120 -20 1 0 -1E40"),
+         "0Illegal grain density -- Subroutine RDDATA", false},
+        {"function type 99999", true, "W.RUN", with(run_file, fn, "2 99999 0.40 0.08"), fdp, false},
+        {"ALPHA 99999", true, "W.RUN", with(run_file, fn, "2 1 99999 0.08"),
+         "0Illegal value of ALPHA or BETA for TYPE=  1 -- Function DPFUNC", false},
+        {"BETA -1E40", true, "W.RUN", with(run_file, fn, "2 1 0.40 -1E40"),
+         "0Illegal value of ALPHA or BETA for TYPE=  1 -- Function DPFUNC", false},
+        {"mantle density 1E40", true, "WELL.PAR", with(par, dens, "1030., 1E40"),
+         "0Geophysical constants not defined -- Subroutine RDPARS", false},
+        {"water density -1E40", true, "WELL.PAR", with(par, dens, "-1E40, 3300."),
+         "0Illegal value of geophysical constants -- Subroutine RDPARS", false},
+        {"default grain density -1E40", true, "WELL.PAR", with(par, shale, "'Shale', -1E40, 2"),
+         "0Illegal request for default value of grain density -- program SEDHIS", false},
+        {"default function type 99999", true, "WELL.PAR", with(par, shale, "'Shale', 2720., 99999"),
+         "0FORTRAN error reading lithology definitions -- Subroutine RDPARS", false},
+        {"printer code 99999", true, "WELL.PAR", with(par, " 27, 64 ", " 27, 99999 "),
+         "0FORTRAN error reading printer codes -- Subroutine RDPARS", false},
+        {"page width 1E40", false, "WELL.PAR", with(par, " 132  ", " 1E40  "),
+         "0FORTRAN error reading printer codes -- Subroutine RDPARP", false},
+        {"plotting device code 99999", false, "WELL.PAR", with(par, " 'EPSON',   2", " 'EPSON', 99999"),
+         "0FORTRAN error reading plotting devices -- Subroutine RDPARP", false},
+        {"lithology file water depth 1E40", false, "W.LIT", with(lit, ends, "25 1E40\r\n%%%"),
+         "0Illegal value of depth after conversion -- Subroutine RDLITH", false},
+        {"lithology code 99999", false, "W.LIT", with(lit, "    520.0        1", "520.0 99999"),
+         "0FORTRAN error reading lithology data -- Subroutine RDLITH", false},
+        {"pair depth 1E40", false, "W.DPO", with(dpo, "    164.2       54.3", "1E40 54.3"),
+         "0Decreasing value of depth -- Subroutine READDP", false},
+        {"porosity 1E40", false, "W.DPO", with(dpo, "    164.2       54.3", "164.2 1E40"),
+         "0Illegal porosity -- Subroutine READDP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> files = {{"WELL.PAR", par}};
+        if (c.sedhis) files["W.RUN"] = run_file;
+        else files["W.LIT"] = lit, files["W.DPO"] = dpo;
+        files[c.file] = c.text;
+        Folder folder;
+        const Result r = run(folder, c.sedhis ? SEDHIS : PHIDZ, c.sedhis ? sedhis_keys() : phidz_keys(), files);
+        expect_orderly_end(r, c.sedhis ? "sedhis" : "phidz");
+        const std::string log = c.sedhis ? SEDHIS_LOG : PHIDZ_LOG;
+        if (c.first.empty()) {
+            EXPECT_EQ(r.exit, 0) << r.file(log);
+        } else {
+            EXPECT_EQ(r.exit, 100);
+            EXPECT_EQ(r.file(log).substr(0, r.file(log).find('\r')), c.first);
+        }
+        EXPECT_EQ(r.console.find("values too large for the report") != std::string::npos, c.warn);
+    }
+}
+
+// Wells at every capacity limit run to a normal end; one more of anything
+// is refused with its message.
+TEST(HostileInput, CapacityLimits) {
+    // A parameter file of n lithological types, all with every function.
+    auto parameters = [](int n) {
+        std::string s = "Capacity\r\n%%%\r\n1030 3300\r\n%%%\r\n";
+        for (int k = 1; k <= n; ++k) s += "'Type " + std::to_string(k) + "' 2700 " + std::to_string(k % 4 + 1) + "\r\n";
+        s += "%%%\r\n";
+        for (int k = 1; k <= n; ++k) s += "0.55 0.10 0.63 0.51 0.55 0.35 1.60 1.00\r\n";
+        return s + "%%%\r\n%%%\r\n%%%\r\n27\r\n12\r\n12\r\n132\r\n%%%\r\n%%%\r\n";
+    };
+    // A run file of units units 100 m thick, using the types and functions
+    // 1..types and 1..functions in turn.
+    auto run_file = [](int units, int types, int functions) {
+        std::string s = "Capacity well\r\nmetres metres\r\n0 0\r\n%%%\r\n";
+        for (int i = 0; i <= units; ++i) {
+            s += std::to_string(i) + " " + std::to_string(100 * i) + " 10 20 0 0";
+            if (i < units) s += " " + std::to_string(i % types + 1) + " " + std::to_string(i % functions + 1);
+            s += "\r\n";
+        }
+        s += "%%%\r\n";
+        for (int k = 1; k <= functions; ++k) {
+            const int t = k % 4 + 1;
+            const char* ab[] = {"", "0.5 0.1", "0.6 0.5", "0.5 0.4", "1.6 1.0"};
+            s += std::to_string(k) + " " + std::to_string(t) + " " + ab[t] + "\r\n";
+        }
+        return s;
+    };
+    // A lithology file of units units 500 m thick and pairs pairs spread
+    // over them, porosity falling with depth.
+    auto lithology = [](int units, int types) {
+        std::string s = "Capacity well\r\nmetres\r\n0 0\r\n%%%\r\n";
+        for (int i = 0; i < units; ++i) s += std::to_string(500 * i) + " " + std::to_string(i % types + 1) + "\r\n";
+        return s + std::to_string(500 * units) + "\r\n";
+    };
+    auto pairs = [](int n, int depth) {
+        std::string s = "Capacity well\r\nmetres\r\n0 0\r\n%%%\r\n";
+        for (int k = 1; k <= n; ++k) {
+            const double z = depth * (k - 0.5) / n;
+            const double phi = 60.0 * std::exp(-z / 2000.0) * (1.0 + 0.05 * ((k * 7) % 11 - 5) / 5.0);
+            s += std::to_string(z) + " " + std::to_string(phi) + "\r\n";
+        }
+        return s;
+    };
+    const std::string welsiz_run = "0Data exceed limits of parameter WELSIZ -- Subroutine RDDATA";
+    struct Case {
+        const char* what;
+        bool sedhis;
+        std::map<std::string, std::string> files;
+        std::string first;  // "" for a normal end
+    };
+    const std::vector<Case> cases = {
+        {"100 units, 20 types, 20 functions", true,
+         {{"WELL.PAR", parameters(20)}, {"W.RUN", run_file(100, 20, 20)}}, ""},
+        {"101 units", true, {{"WELL.PAR", parameters(20)}, {"W.RUN", run_file(101, 20, 20)}}, welsiz_run},
+        {"21 function numbers", true, {{"WELL.PAR", parameters(20)}, {"W.RUN", run_file(30, 20, 21)}},
+         "0Illegal depth-porosity function number -- Subroutine RDDATA"},
+        {"21 lithological types", true, {{"WELL.PAR", parameters(21)}, {"W.RUN", run_file(10, 20, 20)}},
+         "0Number of lithological types exceeds NLTMAX -- Subroutine RDPARS"},
+        {"500 pairs in 20 types", false,
+         {{"WELL.PAR", parameters(20)}, {"W.LIT", lithology(50, 20)}, {"W.DPO", pairs(500, 25000)}}, ""},
+        {"501 pairs", false,
+         {{"WELL.PAR", parameters(20)}, {"W.LIT", lithology(50, 20)}, {"W.DPO", pairs(501, 25000)}},
+         "0Data exceed limits of parameter WELSIZ -- Subroutine READDP"},
+        {"51 lithology units", false,
+         {{"WELL.PAR", parameters(20)}, {"W.LIT", lithology(51, 20)}, {"W.DPO", pairs(50, 25000)}},
+         "0Data exceed limits of parameter WELSIZ -- Subroutine RDLITH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        const Result r = run(folder, c.sedhis ? SEDHIS : PHIDZ, c.sedhis ? sedhis_keys() : phidz_keys(), c.files);
+        expect_orderly_end(r, c.sedhis ? "sedhis" : "phidz");
+        const std::string log = r.file(c.sedhis ? SEDHIS_LOG : PHIDZ_LOG);
+        if (c.first.empty()) {
+            EXPECT_EQ(r.exit, 0) << log;
+            EXPECT_NE(r.console.find("Output is ready for printing from file: R.REP"), std::string::npos);
+            EXPECT_EQ(r.console.find("values too large for the report"), std::string::npos);
+        } else {
+            EXPECT_EQ(r.exit, 100);
+            EXPECT_EQ(log.substr(0, log.find('\r')), c.first) << log;
+        }
+    }
 }
 
 }  // namespace

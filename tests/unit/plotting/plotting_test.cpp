@@ -391,7 +391,7 @@ TEST_F(SedplotTest, ErrorsEndWithTheirMessagesAndStatus) {
     bad_age.replace(bad_age.find(" 33.9  1650"), 11, " 13.9  1650");
     write("BADAGE.RUN", bad_age);
     std::string bad_par = read_text(EXAMPLES + "/WELL.PAR");
-    bad_par.replace(bad_par.find(" 1030., 3300."), 13, " 3300., 1030.");
+    bad_par.replace(bad_par.find(" 1030., 3300."), 13, "");
     write("BAD.PAR", bad_par);
     std::string bad_dpo = read_text(EXAMPLES + "/NORTHSEA.DPO");
     bad_dpo.replace(bad_dpo.find("     25      90"), 15, "     25      80");
@@ -406,7 +406,7 @@ TEST_F(SedplotTest, ErrorsEndWithTheirMessagesAndStatus) {
         {{"burial", EXAMPLES + "/WELL.PAR", path("BADAGE.RUN")}, 100,
          "Non-increasing value of age -- Subroutine RDDATA"},
         {{"burial", path("BAD.PAR"), EXAMPLES + "/NORTHSEA.RUN"}, 100,
-         "Density of mantle not above density of water -- Subroutine RDPARS"},
+         "Geophysical constants not defined -- Subroutine RDPARS"},
         {{"porosity", EXAMPLES + "/WELL.PAR", EXAMPLES + "/NORTHSEA.LIT", path("BAD.DPO")}, 100,
          "Inconsistent rotary table height or water depth -- Subroutine READDP"},
         {{"burial", EXAMPLES + "/WELL.PAR", path("MISSING.RUN")}, 2,

@@ -112,6 +112,7 @@ std::string program_path(const std::string& program) {
     if (program == "sedhis") return E2E_SEDHIS;
     if (program == "phidz") return E2E_PHIDZ;
     if (program == "newform") return E2E_NEWFORM;
+    if (program == "sedplot") return E2E_SEDPLOT;
     return "";
 }
 

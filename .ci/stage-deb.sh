@@ -41,9 +41,12 @@ fail() { echo "installed package: $*" >&2; exit 1; }
 
 sedhis=/usr/bin/sedhis
 share=/usr/share/wellsuite
-[ -x "$sedhis" ] || fail "no $sedhis"
+for program in sedhis phidz newform sedplot; do
+  [ -x "/usr/bin/$program" ] || fail "no /usr/bin/$program"
+done
 for f in "$share/SEDHIS.HLP" "$share/PHIDZ.HLP" "$share/examples/WELL.PAR" \
-         "$share/examples/NORTHSEA.RUN" /usr/share/man/man1/sedhis.1; do
+         "$share/examples/NORTHSEA.RUN" /usr/share/man/man1/sedhis.1 /usr/share/man/man1/phidz.1 \
+         /usr/share/man/man1/newform.1 /usr/share/man/man1/sedplot.1; do
   [ -f "$f" ] || fail "no $f"
 done
 

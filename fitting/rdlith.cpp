@@ -134,7 +134,9 @@ void convert_lithology(float RTH, float WDEPTH, bool feet) {
         float z = (d.DEPTH[i] - RTH - WDEPTH) * factor;
         if (std::fabs(z) < SEA_FLOOR_TOL) z = 0.0f;
         d.DEPTH[i] = z;
-        if (z < 0.0f) fail(MSG_CONVERSION);
+        // A depth that overflowed a real (1E39 and more read as infinity)
+        // is no depth either: every pair below it would be fitted as NaN.
+        if (z < 0.0f || !std::isfinite(z)) fail(MSG_CONVERSION);
     }
     if (d.DEPTH[0] != 0.0f) fail(MSG_CONVERSION);
 }

@@ -66,9 +66,11 @@ run_one() {
   mkdir -p "$corpus" "$findings"
   cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null
   touch "$findings/.start"
+  local dict=$root/fuzz/dict/files.dict
+  [ "$t" = records ] && dict=$root/fuzz/dict/records.dict
   (cd "$findings" && "$out/fuzz_$t" "$corpus" \
       -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-      -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$findings/" \
+      -max_len="$(max_len "$t")" -dict="$dict" -print_final_stats=1 -artifact_prefix="$findings/" \
       >"$out/$t.log" 2>&1)
 }
 

@@ -94,11 +94,10 @@ void DECOMP(float TOL) {
                     // A NaN step never passes this test and runs into the
                     // limit instead of being taken for convergence.
                     if (std::fabs(delta) < (std::fabs(newb) + TOL) * TOL) break;
-                    // An iterate above the surface or off the number line
-                    // cannot lead anywhere (the next evaluation would reject
-                    // a negative depth without naming the unit): the solve
-                    // has failed.
-                    if (!(newb >= 0.0f) || std::isinf(newb)) solve_failed(MSG_NOCONV, j, i, newt, newb);
+                    // An iterate off the number line cannot lead anywhere:
+                    // the solve has failed. One above the surface is left to
+                    // the next evaluation, which reports the negative depth.
+                    if (std::isinf(newb)) solve_failed(MSG_NOCONV, j, i, newt, newb);
                 }
             }
             if (newt > newb) solve_failed(MSG_BOTTOP, j, i, newt, newb);

@@ -14,7 +14,7 @@ namespace {
 
 using analysis::RunData;
 
-enum class Outcome { converges, no_convergence, negative_solid };
+enum class Outcome { converges, no_convergence, negative_solid, negative_depth };
 
 struct Extreme {
     const char* what;
@@ -59,9 +59,9 @@ TEST(ExtremeDecompaction, ConvergesOrReportsItsOwnMessage) {
          Outcome::converges},
         {"zero-thickness units", 2, 0.63f, 0.51f, 0.0f, Outcome::converges},
         // Cancellation in z - P(z) near porosity 1 throws Newton above the
-        // surface: reported as the solver's failure, not as a bad depth.
+        // surface: the evaluation at that depth reports it.
         {"linear, porosity near 1, BETA near 0", 1, 0.999999f, 1.0e-30f, 10.0f,
-         Outcome::no_convergence},
+         Outcome::negative_depth},
         // At porosity 0.9999 z - P(z) keeps too few digits for the tolerance:
         // every step is rounding noise of some 1.0E-3 km.
         {"porosity 0.9999, constant", 1, 0.9999f, 0.0f, 10.0f, Outcome::no_convergence},
@@ -95,9 +95,14 @@ TEST(ExtremeDecompaction, ConvergesOrReportsItsOwnMessage) {
         } else {
             EXPECT_EQ(stop, 100);
             const char* msg = c.want == Outcome::no_convergence
-                                  ? "Newton-Raphson failed to converge -- Subroutine DECOMP"
-                                  : "Negative solid volume for a unit -- Subroutine DECOMP";
-            EXPECT_NE(log.find(msg), std::string::npos) << log;
+                                  ? "0Newton-Raphson failed to converge -- Subroutine DECOMP"
+                              : c.want == Outcome::negative_solid
+                                  ? "0Negative solid volume for a unit -- Subroutine DECOMP"
+                                  : "0Illegal value of DEPTH=";
+            EXPECT_EQ(log.rfind(msg, 0), 0u) << log;
+            if (c.want == Outcome::negative_depth) {
+                EXPECT_NE(log.find(" -- Function DPFUNC"), std::string::npos) << log;
+            }
         }
     }
 }

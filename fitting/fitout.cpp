@@ -30,10 +30,6 @@ const char* const Z_UNDEFINED = "undefined: all cases on one side";
 // Above this many cases on either side the normal approximation applies.
 constexpr int RUNS_TABLE_MAX = 20;
 
-void report_all(const std::vector<std::string>& recs) {
-    for (const std::string& r : recs) core::report(r);
-}
-
 void page_header(const std::string& DATE, const std::string& TIME, const std::string& LITFIL,
                  const std::string& DPOFIL) {
     const core::FileDevice& dev = core::device();
@@ -41,9 +37,9 @@ void page_header(const std::string& DATE, const std::string& TIME, const std::st
     const std::string lit30 = core::pad(LITFIL, 30);
     const std::string dpo30 = core::pad(DPOFIL, 30);
     const std::string out30 = core::pad(dev.OUTFIL, 30);
-    report_all(records::format("T21,4A", {"Date: ", DATE, "    Lithology file:      ", lit30,
+    core::report(records::format("T21,4A", {"Date: ", DATE, "    Lithology file:      ", lit30,
                                           "Time: ", TIME, "    Depth-porosity file: ", dpo30}));
-    report_all(records::format("T35,2A,/,/,/", {"    Output file:         ", out30}));
+    core::report(records::format("T35,2A,/,/,/", {"    Output file:         ", out30}));
 }
 
 }  // namespace
@@ -84,12 +80,12 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
         page_header(DATE, TIME, LITFIL, DPOFIL);
 
         const std::string name = core::pad(lit.LITNAM[t], 20);
-        report_all(records::format("T39,A,I3,2A", {"Lithological type", t, ": ",
+        core::report(records::format("T39,A,I3,2A", {"Lithological type", t, ": ",
                                                    std::string_view(name)}));
         const std::size_t underline = 22 + core::trim_right(name).size();
-        report_all(records::format("T39,A", {std::string(underline, '=')}));
-        report_all(records::format("/,/,T21,A,I5,/,/", {"Number of observations:", n}));
-        report_all(records::format(
+        core::report(records::format("T39,A", {std::string(underline, '=')}));
+        core::report(records::format("/,/,T21,A,I5,/,/", {"Number of observations:", n}));
+        core::report(records::format(
             "T21,\"|------------ Function type ------------|  \",\"|---- Parameters ----|  Residual\",/,"
             "T21,\"Source         Code  Name\",T64,\"Alpha       Beta          SOS\",/,"
             "T21,\"======         ====  ====\",T64,\"=====       ====        ========\"",
@@ -110,7 +106,7 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
                     beta = fit.FITPAR(2, j, t);
                 }
                 const std::string fname = core::pad(FTNAME[code], 20);
-                report_all(records::format(
+                core::report(records::format(
                     "T21,A,I5,3X,A,3G12.4",
                     {SRCNAM[s - 1][j < 1 ? 0 : 1], code, std::string_view(fname), alpha, beta,
                      fit.SOS(j, t, s)}));
@@ -118,29 +114,29 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
             b[s] = best_of_set(fit, t, s);
         }
         best[t] = b[2];
-        report_all(records::format("/,/", {}));
+        core::report(records::format("/,/", {}));
 
         const Reference ref = reference_of(fit, t, b[1]);
         if (b[1] == 0)
-            report_all(records::format("/,/,T21,A", {NULL_BEST}));
+            core::report(records::format("/,/,T21,A", {NULL_BEST}));
         else if (ref.mean)
-            report_all(records::format("T21,A", {MEAN_BEST}));
+            core::report(records::format("T21,A", {MEAN_BEST}));
         else
-            report_all(records::format("T21,2A", {BEST_DEFAULT, core::pad(FTNAME[b[1]], 20)}));
+            core::report(records::format("T21,2A", {BEST_DEFAULT, core::pad(FTNAME[b[1]], 20)}));
 
         if (n >= 3) {
             if (b[2] == 0) {
-                report_all(records::format("T21,2A", {BEST_FITTED, MEAN_POROSITY}));
+                core::report(records::format("T21,2A", {BEST_FITTED, MEAN_POROSITY}));
             } else {
-                report_all(records::format("T21,2A", {BEST_FITTED, core::pad(FTNAME[b[2]], 20)}));
+                core::report(records::format("T21,2A", {BEST_FITTED, core::pad(FTNAME[b[2]], 20)}));
                 const float Sf = fit.SOS(b[2], t, 2);
                 if (Sf == 0.0f) {
-                    report_all(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",A",
+                    core::report(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",A",
                                                {static_cast<int>(ref.q), n - 2, F_UNDEFINED}));
                 } else {
                     const float F = ((ref.S - Sf) / static_cast<float>(ref.q)) /
                                     (Sf / static_cast<float>(n - 2));
-                    report_all(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",G11.4",
+                    core::report(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",G11.4",
                                                {static_cast<int>(ref.q), n - 2, F}));
                 }
             }
@@ -149,12 +145,12 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
 
     const RunsCount c = count_runs(fit, best);
     page_header(DATE, TIME, LITFIL, DPOFIL);
-    report_all(records::format("T21,A,I4", {"Total number of runs for best fitting functions:",
+    core::report(records::format("T21,A,I4", {"Total number of runs for best fitting functions:",
                                             c.runs}));
-    report_all(records::format("T25,A,I4", {"Number of cases above predicted value:", c.above}));
-    report_all(records::format("T25,A,I4", {"Number of cases below predicted value:", c.below}));
+    core::report(records::format("T25,A,I4", {"Number of cases above predicted value:", c.above}));
+    core::report(records::format("T25,A,I4", {"Number of cases below predicted value:", c.below}));
     if (c.above <= RUNS_TABLE_MAX && c.below <= RUNS_TABLE_MAX) {
-        report_all(records::format("T21,A", {"Consult published tables for significance"}));
+        core::report(records::format("T21,A", {"Consult published tables for significance"}));
         return;
     }
     // In reals from the counts: 2ab overflows 16-bit integers.
@@ -174,11 +170,11 @@ void FITOUT(int16_t NLT, const FitResults& fit, const core::Lithology& lit,
         dev = dev + 0.5f;
     const float sd = std::sqrt(var);
     if (var == 0.0f) {
-        report_all(records::format("T21,2(A,G12.4,5X),2A", {"Expected number:", mean,
+        core::report(records::format("T21,2(A,G12.4,5X),2A", {"Expected number:", mean,
                                                            "Standard deviation:", sd,
                                                            "Normal deviate: ", Z_UNDEFINED}));
     } else {
-        report_all(records::format("T21,3(A,G12.4,5X)", {"Expected number:", mean,
+        core::report(records::format("T21,3(A,G12.4,5X)", {"Expected number:", mean,
                                                          "Standard deviation:", sd,
                                                          "Normal deviate:", dev / sd}));
     }

@@ -26,20 +26,9 @@ const char* const MSG_CONVERSION = "Illegal value of depth after conversion";
 
 const char* const FINDLT_TAG = " -- Function FINDLT";
 
-const char* const FEET_NOTE =
-    "VALUES OF DEPTH, ROTARY TABLE HEIGHT AND WATER DEPTH WILL BE CONVERTED TO METRES FROM FEET";
-
-// Depths this close to the sea floor (km) are the sea floor: the conversion
-// leaves rounding residue of a few 1e-9 km.
-constexpr float SEA_FLOOR_TOL = 1.0e-6f;
-
 [[noreturn]] void fail(const char* msg) {
     well_error(msg, TAG);
     core::FINISH();
-}
-
-void report_all(const std::vector<std::string>& recs) {
-    for (const std::string& r : recs) core::report(r);
 }
 
 }  // namespace
@@ -104,11 +93,11 @@ void list_lithology(const NameTable& LITNAM, float RTH, float WDEPTH, const std:
     const std::string infil = core::pad(dev.INFIL, 30);
     const std::string outfil = core::pad(dev.OUTFIL, 30);
     const std::string wellnm = core::pad(WELLNM, 80);
-    report_all(records::format("/,/,T21,4A", {"Date: ", platform::date_mmddyy(),
+    core::report(records::format("/,/,T21,4A", {"Date: ", platform::date_mmddyy(),
                                               "    Lithology file: ", infil}));
-    report_all(records::format("T21,4A", {"Time: ", platform::time_hhmmss(),
+    core::report(records::format("T21,4A", {"Time: ", platform::time_hhmmss(),
                                           "    Output file:    ", outfil}));
-    report_all(records::format(
+    core::report(records::format(
         "/,/,T36,\"***** LITHOLOGICAL DATA *****\",/,/,/,/,"
         "T21,\"Well name - \",A,/,"
         "T21,\"Number of lithological units: \",I2,/,"
@@ -121,10 +110,10 @@ void list_lithology(const NameTable& LITNAM, float RTH, float WDEPTH, const std:
     for (int i = 1; i <= d.NU; ++i) {
         const int lith = d.LITH[i];
         const std::string name = core::pad(LITNAM[lith], 20);
-        report_all(records::format("T21,I7,I10,3X,A20,F9.2,F10.2",
+        core::report(records::format("T21,I7,I10,3X,A20,F9.2,F10.2",
                                    {i, lith, std::string_view(name), d.DEPTH[i - 1], d.DEPTH[i]}));
     }
-    if (feet) report_all(records::format("T21,A", {FEET_NOTE}));
+    if (feet) core::report(records::format("T21,A", {FEET_NOTE}));
 }
 
 void convert_lithology(float RTH, float WDEPTH, bool feet) {

@@ -24,20 +24,9 @@ const char* const MSG_FEW = "Less than 2 section data records";
 const char* const MSG_CONVERSION = "Illegal value of depth after conversion";
 const char* const MSG_INCONSISTENT = "Inconsistent rotary table height or water depth";
 
-const char* const FEET_NOTE =
-    "VALUES OF DEPTH, ROTARY TABLE HEIGHT AND WATER DEPTH WILL BE CONVERTED TO METRES FROM FEET";
-
-// Depths this close to the sea floor (km) are the sea floor: the conversion
-// leaves rounding residue of a few 1e-9 km.
-constexpr float SEA_FLOOR_TOL = 1.0e-6f;
-
 [[noreturn]] void fail(const char* msg) {
     well_error(msg, TAG);
     core::FINISH();
-}
-
-void report_all(const std::vector<std::string>& recs) {
-    for (const std::string& r : recs) core::report(r);
 }
 
 }  // namespace
@@ -86,11 +75,11 @@ void read_depth_porosity(const NameTable& LITNAM, float RTH, float WDEPTH, std::
     const std::string infil = core::pad(dev.INFIL, 30);
     const std::string outfil = core::pad(dev.OUTFIL, 30);
     const std::string wellnm = core::pad(WELLNM, 80);
-    report_all(records::format("/,/,T21,4A", {"Date: ", platform::date_mmddyy(),
+    core::report(records::format("/,/,T21,4A", {"Date: ", platform::date_mmddyy(),
                                               "    Depth-porosity file: ", infil}));
-    report_all(records::format("T21,4A", {"Time: ", platform::time_hhmmss(),
+    core::report(records::format("T21,4A", {"Time: ", platform::time_hhmmss(),
                                           "    Output file:         ", outfil}));
-    report_all(records::format(
+    core::report(records::format(
         "/,/,T36,\"***** DEPTH-POROSITY DATA *****\",/,/,/,/,"
         "T21,\"Well name - \",A,/,"
         "T21,\"Number of depth-porosity pairs:\",I4,/,"
@@ -110,14 +99,14 @@ void read_depth_porosity(const NameTable& LITNAM, float RTH, float WDEPTH, std::
         if (std::fabs(z) < SEA_FLOOR_TOL) z = 0.0f;
         const int16_t t = FINDLT(z);
         const std::string name = core::pad(LITNAM[t], 20);
-        report_all(records::format("T18,F10.2,F11.1,I11,I10,3X,A20",
+        core::report(records::format("T18,F10.2,F11.1,I11,I10,3X,A20",
                                    {d.PZ[k], d.PPHI[k], static_cast<int>(d.LU),
                                     static_cast<int>(t), std::string_view(name)}));
         d.PPHI[k] = d.PPHI[k] / 100.0f;
         d.PZ[k] = z;
         if (z <= 0.0f) fail(MSG_CONVERSION);
     }
-    if (h.feet) report_all(records::format("T21,A", {FEET_NOTE}));
+    if (h.feet) core::report(records::format("T21,A", {FEET_NOTE}));
     if (h.rth != RTH || h.wdepth != WDEPTH) fail(MSG_INCONSISTENT);
 }
 

@@ -38,15 +38,12 @@ void well_r1(int recno, int status) {
 }
 
 void well_r2(std::string_view text) {
-    for (const std::string& rec : records::format("A,/,1X,A", {"    Contents of current record:", text}))
-        core::errlog(rec);
+    core::errlog(records::format("A,/,1X,A", {"    Contents of current record:", text}));
 }
 
 void well_r3(int recno, std::string_view text) {
-    for (const std::string& rec : records::format(
-             "A,I4,A,/,1X,A",
-             {"    Data record number:", recno, "   Contents of current record:", text}))
-        core::errlog(rec);
+    core::errlog(records::format(
+        "A,I4,A,/,1X,A", {"    Data record number:", recno, "   Contents of current record:", text}));
 }
 
 void open_well_file(std::string_view prompt, std::string_view tag, int inquire_recno) {

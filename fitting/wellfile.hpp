@@ -46,6 +46,14 @@ using DataRecord = std::function<void(const std::string& text, const std::string
 void read_well_file(std::string_view tag, const std::function<int(int)>& recno, WellHeader& h,
                     const DataRecord& data);
 
+// The listing's notice for a file in feet.
+constexpr const char* FEET_NOTE =
+    "VALUES OF DEPTH, ROTARY TABLE HEIGHT AND WATER DEPTH WILL BE CONVERTED TO METRES FROM FEET";
+
+// Depths this close to the sea floor (km) are the sea floor: the conversion
+// leaves rounding residue of a few 1e-9 km.
+constexpr float SEA_FLOOR_TOL = 1.0e-6f;
+
 // "METRES" or "FEET  ".
 const char* unit_word(bool feet);
 // The conversion factor of file depths to km.

@@ -55,4 +55,16 @@ void report(std::string_view rec) { device().out.write(rec); }
 
 void errlog(std::string_view rec) { device().err.write(rec); }
 
+void con(const std::vector<std::string>& recs) {
+    for (const std::string& r : recs) con(r);
+}
+
+void report(const std::vector<std::string>& recs) {
+    for (const std::string& r : recs) report(r);
+}
+
+void errlog(const std::vector<std::string>& recs) {
+    for (const std::string& r : recs) errlog(r);
+}
+
 }  // namespace core

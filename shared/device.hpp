@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.hpp"
 
@@ -88,5 +89,9 @@ void con(std::string_view rec);
 void report(std::string_view rec);
 // Writes one record to the error log (channel LUNERR).
 void errlog(std::string_view rec);
+// The same for every record of a layout's output, in order.
+void con(const std::vector<std::string>& recs);
+void report(const std::vector<std::string>& recs);
+void errlog(const std::vector<std::string>& recs);
 
 }  // namespace core

@@ -136,8 +136,7 @@ void open_help(const Viewer& v) {
         }
         if (exists && dev.in.open(name, platform::OpenStatus::old_file, status)) return;
         if (!typed && open_installed(name)) return;
-        for (const std::string& r : records::format("A,A,/", {CANNOT_FIND, trim_right(name)}))
-            con(r.empty() ? std::string_view(" ") : std::string_view(r));
+        con(records::format("A,A,/", {CANNOT_FIND, trim_right(name)}));
         con(NAME_PROMPT);
         name = keyboard_line(v.tag, NAME_LENGTH);
         typed = true;

@@ -55,11 +55,6 @@ const std::string CURSOR_UP = std::string(CSI) + "A";
 const std::string TOP_FRAME = "+\xDB" + std::string(78, '\xDF') + "\xDB";
 const std::string BOTTOM_FRAME = "+\xDB" + std::string(78, '\xDC') + "\xDB";
 
-// Writes console records, an empty one as carriage control alone.
-void con_records(const std::vector<std::string>& recs) {
-    for (const std::string& r : recs) con(r.empty() ? std::string_view(" ") : std::string_view(r));
-}
-
 class Reader {
 public:
     Reader(Lithology& lit, float* RHOW, float* RHOM, std::string_view tag, bool commands = true)
@@ -101,7 +96,7 @@ private:
     }
     [[noreturn]] void fail_contents(std::string_view message, int status) {
         errlog(records::format1("A,A,A", {"0", message, tag_}));
-        for (const std::string& r : records::format("A,/,A", {CONTENTS_TEXT, buffer_})) errlog(r);
+        errlog(records::format("A,/,A", {CONTENTS_TEXT, buffer_}));
         errlog(records::format1("A,I6", {STATUS_TEXT, status}));
         FINISH();
     }
@@ -215,7 +210,7 @@ private:
         if (R_ == 1) {
             con(IDENT_TEXT);
             con(trim_right(text));
-            con_records(records::format("/,A", {DOC_QUESTION}));
+            con(records::format("/,A", {DOC_QUESTION}));
             const std::string answer = keyboard_line(tag_, ANSWER_LENGTH);
             if (!answer.empty() && answer[0] != ' ') {
                 doc_ = true;

@@ -101,7 +101,9 @@ Console& console() {
 }
 
 void Console::record(std::string_view rec) {
-    if (rec.empty()) return;
+    // An empty record (as a layout's "/" writes) has no carriage-control
+    // character: it is a new line like a blank one.
+    if (rec.empty()) rec = " ";
     std::string bytes;
     bytes.reserve(rec.size() + 8);
     const char cc = rec[0];

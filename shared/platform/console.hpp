@@ -16,7 +16,7 @@ public:
     // The text (rec[1..]) follows, code page 437; bytes 128..255 are turned
     // into UTF-8 when the console is in UTF-8 mode. Control bytes (ESC ...)
     // pass unchanged. Nothing is written after the text. An empty rec
-    // writes nothing. A failed write throws RunTimeError.
+    // is a new line, like " ". A failed write throws RunTimeError.
     void record(std::string_view rec);
 
     // Reads one keyboard line; the line end and a trailing CR are dropped.

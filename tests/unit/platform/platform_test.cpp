@@ -49,7 +49,7 @@ TEST(Console, CarriageControlActsBeforeTheText) {
         {" AB", "\r\nAB"},          {"0AB", "\r\n\nAB"},        {"1AB", "\r\n\fAB"},
         {"+AB", "\rAB"},            {"&AB", "AB"},              {"2AB", "\r\n\n\nAB"},
         {"9", "\r\n\n\n\n\n\n\n\n\n\n"}, {"XAB", "\r\nAB"},     {"-AB", "\r\nAB"},
-        {"", ""},                   {" ", "\r\n"},
+        {"", "\r\n"},               {" ", "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rec);

@@ -28,17 +28,6 @@ constexpr float TOL = 1.0e-5f;   // the thickness solver's tolerance, as in sedh
 
 bool given(float lo, float hi) { return !(lo == 0.0f && hi == 0.0f); }
 
-std::ofstream open_csv(const std::string& name) {
-    std::ofstream f(name, std::ios::binary);
-    if (!f) platform::run_time_error("writing", name, errno);
-    return f;
-}
-
-void close_csv(std::ofstream& f, const std::string& name) {
-    f.close();
-    if (!f) platform::run_time_error("writing", name, errno);
-}
-
 // Layout of the figure (pixels).
 constexpr double WIDTH = 1120, HEIGHT = 1230;
 constexpr double X0 = 90, X1 = 790;      // plot area, left and right

@@ -58,17 +58,6 @@ std::string darker(const std::string& hex) {
     return buf;
 }
 
-std::ofstream open_csv(const std::string& name) {
-    std::ofstream f(name, std::ios::binary);
-    if (!f) platform::run_time_error("writing", name, errno);
-    return f;
-}
-
-void close_csv(std::ofstream& f, const std::string& name) {
-    f.close();
-    if (!f) platform::run_time_error("writing", name, errno);
-}
-
 const char* const FONT = "font-family=\"sans-serif\"";
 
 // A text field of a CSV record: quoted, inner quotes doubled.

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "shared/platform/console.hpp"
+#include "shared/platform/runtime.hpp"
 
 namespace plotting {
 
@@ -140,6 +142,17 @@ std::string iso_date() {
     char buf[16];
     std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
     return buf;
+}
+
+std::ofstream open_csv(const std::string& name) {
+    std::ofstream f(name, std::ios::binary);
+    if (!f) platform::run_time_error("writing", name, errno);
+    return f;
+}
+
+void close_csv(std::ofstream& f, const std::string& name) {
+    f.close();
+    if (!f) platform::run_time_error("writing", name, errno);
 }
 
 }  // namespace plotting

@@ -2,6 +2,7 @@
 // escaped text, axes with round tick values, and number formatting.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ Axis fixed_axis(double lo, double hi, int n = 6);
 // The colour of lithological type code l (1..20): a fill for units and
 // points, distinct for neighbouring codes.
 std::string lithology_colour(int l);
+
+// A CSV table file, opened for writing and closed; a failure is a run-time
+// error naming the file.
+std::ofstream open_csv(const std::string& name);
+void close_csv(std::ofstream& f, const std::string& name);
 
 // The current date as YYYY-MM-DD: local time, or the instant of
 // SOURCE_DATE_EPOCH in UTC when it is set.

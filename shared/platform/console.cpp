@@ -1,6 +1,7 @@
 // The console: carriage control, code page 437, the keyboard.
 #include "shared/platform/console.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -121,14 +122,8 @@ void Console::record(std::string_view rec) {
         }
         break;
     }
-    for (std::size_t i = 1; i < rec.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(rec[i]);
-        if (c >= 128 && utf8_) {
-            append_utf8(bytes, CP437_HIGH[c - 128]);
-        } else {
-            bytes += static_cast<char>(c);
-        }
-    }
+    if (cc != '&') column_ = 0;
+    put_text(bytes, rec.substr(1));
     std::ostream& os = out_ ? *out_ : std::cout;
     errno = 0;
     os.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -142,17 +137,109 @@ void Console::record(std::string_view rec) {
     }
 }
 
+void Console::put_text(std::string& bytes, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            // A control sequence: ESC [ parameters final byte. It passes
+            // unchanged; those that move the cursor sideways move column_.
+            std::size_t j = i + 2;
+            while (j < text.size() && (static_cast<unsigned char>(text[j]) < 0x40 ||
+                                       static_cast<unsigned char>(text[j]) > 0x7e)) {
+                ++j;
+            }
+            if (j == text.size()) {  // unterminated: pass the rest as it stands
+                bytes.append(text.substr(i));
+                return;
+            }
+            const std::string_view params = text.substr(i + 2, j - i - 2);
+            const char final_byte = text[j];
+            bytes.append(text.substr(i, j - i + 1));
+            const std::size_t semi = params.find(';');
+            const int first = std::atoi(std::string(params.substr(0, semi)).c_str());
+            switch (final_byte) {
+            case 'J':
+                if (params == "2") {
+                    bytes += "\x1b[H";
+                    column_ = 0;
+                }
+                break;
+            case 'H':
+            case 'f': {
+                const int col = semi == std::string_view::npos
+                                    ? 1
+                                    : std::atoi(std::string(params.substr(semi + 1)).c_str());
+                column_ = col > 1 ? std::min(col, SCREEN_COLUMNS) - 1 : 0;
+                break;
+            }
+            case 'K':
+                // The old screen erased in the current colours, so a line
+                // erased in reverse video became a bar across the screen; a
+                // terminal of today erases in the normal colours. Blanks in
+                // reverse to the last column paint the bar, and the cursor
+                // goes back (save and restore cursor) to where it stood.
+                if (reverse_ && (params.empty() || params == "0") && column_ < SCREEN_COLUMNS) {
+                    bytes += "\x1b" "7";
+                    bytes.append(static_cast<std::size_t>(SCREEN_COLUMNS - column_), ' ');
+                    bytes += "\x1b" "8";
+                }
+                break;
+            case 'm':
+                for (std::size_t p = 0; p <= params.size();) {
+                    std::size_t q = params.find(';', p);
+                    if (q == std::string_view::npos) q = params.size();
+                    const int attr = std::atoi(std::string(params.substr(p, q - p)).c_str());
+                    if (attr == 7) reverse_ = true;
+                    if (attr == 0 || attr == 27) reverse_ = false;
+                    p = q + 1;
+                }
+                break;
+            case 'C': column_ = std::min(column_ + std::max(first, 1), SCREEN_COLUMNS - 1); break;
+            case 'D': column_ = std::max(column_ - std::max(first, 1), 0); break;
+            default: break;
+            }
+            i = j;
+            continue;
+        }
+        if (c >= 128 && utf8_) {
+            append_utf8(bytes, CP437_HIGH[c - 128]);
+        } else {
+            bytes += static_cast<char>(c);
+        }
+        if (c == '\r') {
+            column_ = 0;
+        } else if (c == '\b') {
+            if (column_ > 0) --column_;
+        } else if (c == '\t') {
+            column_ = std::min((column_ / 8 + 1) * 8, SCREEN_COLUMNS);
+        } else if (c >= 0x20 && c != 0x7f) {
+            ++column_;
+        }
+        if (column_ >= SCREEN_COLUMNS) {
+            // The old screen wrapped at once after its last column.
+            bytes += "\r\n";
+            column_ = 0;
+        }
+    }
+}
+
 bool Console::read_line(std::string& line) {
     flush();
     std::istream& is = in_ ? *in_ : std::cin;
     line.clear();
+    // The Enter key stroke leaves the cursor at the start of a new row.
+    column_ = 0;
     if (!std::getline(is, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 
 void Console::set_input(std::istream* in) { in_ = in; }
-void Console::set_output(std::ostream* out) { out_ = out; }
+void Console::set_output(std::ostream* out) {
+    out_ = out;
+    column_ = 0;
+    reverse_ = false;
+}
 
 void Console::set_utf8(bool on) {
     utf8_ = on;

@@ -17,7 +17,21 @@ public:
     // into UTF-8 when the console is in UTF-8 mode. Control bytes (ESC ...)
     // pass unchanged. Nothing is written after the text. An empty rec
     // is a new line, like " ". A failed write throws RunTimeError.
+    //
+    // The bytes behave as on the 80-column screen the programs were written
+    // for, also on a terminal of another width or one that defers its wrap
+    // (xterm and its kin keep the cursor on a full row until the next
+    // character, and a CR cancels the wrap): the console follows the cursor
+    // column and, when text reaches column 80, writes CR LF, so a frame line
+    // of 80 characters leaves the cursor on the next row before a "+" record
+    // comes back to column 1. Clear screen (ESC [2J) homes the cursor, as
+    // the console driver of the old screen did; ESC [H follows it. Erase to
+    // end of line (ESC [K) in reverse video also paints the rest of the row
+    // in reverse, as the old screen erased in the current colours.
     void record(std::string_view rec);
+
+    // Screen width in columns.
+    static constexpr int SCREEN_COLUMNS = 80;
 
     // Reads one keyboard line; the line end and a trailing CR are dropped.
     // Returns false at end of input or on a read failure.
@@ -38,6 +52,9 @@ private:
     std::ostream* out_ = nullptr;
     bool utf8_ = false;
     bool utf8_known_ = false;
+    int column_ = 0;  // cursor column, 0 = column 1
+    bool reverse_ = false;  // reverse video is on
+    void put_text(std::string& bytes, std::string_view text);
     friend Console& console();
 };
 

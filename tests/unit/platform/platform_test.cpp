@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,59 @@ TEST(Console, CodePage437BecomesUtf8OnlyInUtf8Mode) {
     }
     EXPECT_EQ(platform::cp437_to_utf8(0xE1), "\u00DF");
     EXPECT_EQ(platform::cp437_to_utf8('a'), "a");
+}
+
+// The bytes act on a terminal as on the 80-column screen: text reaching
+// column 80 goes on in the next row (a terminal of today keeps the cursor on
+// a full row, and the CR of the next "+" record would write over it), clear
+// screen homes the cursor, and an erase in reverse video paints the rest of
+// the row in reverse.
+TEST(Console, BytesActAsOnTheEightyColumnScreen) {
+    const std::string row(80, '=');
+    std::string blocks;   // 80 full blocks in UTF-8
+    for (int i = 0; i < 80; ++i) blocks += "\u2588";
+    struct Case {
+        const char* what;
+        std::vector<std::string> recs;
+        bool utf8;
+        std::string bytes;
+    } cases[] = {
+        {"a full row, then a record that returns to column 1", {"+" + row, "+ab"}, false,
+         "\r" + row + "\r\n\rab"},
+        {"79 columns stay on the row", {" " + row.substr(1)}, false, "\r\n" + row.substr(1)},
+        {"a long record goes on in the next row", {" " + row + row + "ab"}, false,
+         "\r\n" + row + "\r\n" + row + "\r\nab"},
+        {"'&' records continue the column", {"+" + row.substr(40), "&" + row.substr(40)}, false,
+         "\r" + row.substr(40) + row.substr(40) + "\r\n"},
+        {"escape sequences take no column", {"+\x1b[1m" + row + "\x1b[0m"}, false,
+         "\r\x1b[1m" + row + "\r\n\x1b[0m"},
+        {"a code page 437 character is one column in UTF-8 mode", {"+" + std::string(80, '\xDB')},
+         true, "\r" + blocks + "\r\n"},
+        {"clear screen homes the cursor", {"&" + row.substr(10), "&\x1b[2J" + row.substr(70)}, false,
+         row.substr(10) + "\x1b[2J\x1b[H" + row.substr(70)},
+        {"cursor position sets the column", {"+\x1b[5;71H" + row.substr(70) + "x"}, false,
+         "\r\x1b[5;71H" + row.substr(70) + "\r\nx"},
+        {"erase in reverse video paints the row", {"+\x1b[1;1H\x1b[7m" + row.substr(30) + "\x1b[K\x1b[0m"},
+         false, "\r\x1b[1;1H\x1b[7m" + row.substr(30) + "\x1b[K\x1b" "7" + std::string(30, ' ') + "\x1b" "8\x1b[0m"},
+        {"erase in normal video is left to the terminal", {"+\x1b[7mab\x1b[0m\x1b[K"}, false,
+         "\r\x1b[7mab\x1b[0m\x1b[K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConsoleCapture cap(c.utf8);
+        for (const std::string& rec : c.recs) platform::console().record(rec);
+        EXPECT_EQ(cap.text(), c.bytes);
+    }
+    // The Enter key stroke of a typed line starts a new row.
+    ConsoleCapture cap(false);
+    std::istringstream in("answer\n");
+    platform::console().set_input(&in);
+    platform::console().record("+" + row.substr(10));
+    std::string line;
+    ASSERT_TRUE(platform::console().read_line(line));
+    platform::console().record("&" + row.substr(10));
+    platform::console().set_input(nullptr);
+    EXPECT_EQ(cap.text(), "\r" + row.substr(10) + row.substr(10));
 }
 
 TEST(Console, FailedWriteIsARunTimeError) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include "shared/platform/runtime.hpp"
 
@@ -97,6 +98,7 @@ Console& console() {
     if (!c.utf8_known_) {
         c.utf8_ = locale_is_utf8();
         c.utf8_known_ = true;
+        c.screen_ = isatty(STDOUT_FILENO) == 1;
     }
     return c;
 }
@@ -138,6 +140,17 @@ void Console::record(std::string_view rec) {
 }
 
 void Console::put_text(std::string& bytes, std::string_view text) {
+    if (!screen_) {
+        for (const char ch : text) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (c >= 128 && utf8_) {
+                append_utf8(bytes, CP437_HIGH[c - 128]);
+            } else {
+                bytes += ch;
+            }
+        }
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
@@ -237,6 +250,13 @@ bool Console::read_line(std::string& line) {
 void Console::set_input(std::istream* in) { in_ = in; }
 void Console::set_output(std::ostream* out) {
     out_ = out;
+    screen_ = out == nullptr && isatty(STDOUT_FILENO) == 1;
+    column_ = 0;
+    reverse_ = false;
+}
+
+void Console::set_screen(bool on) {
+    screen_ = on;
     column_ = 0;
     reverse_ = false;
 }

@@ -18,16 +18,18 @@ public:
     // pass unchanged. Nothing is written after the text. An empty rec
     // is a new line, like " ". A failed write throws RunTimeError.
     //
-    // The bytes behave as on the 80-column screen the programs were written
-    // for, also on a terminal of another width or one that defers its wrap
-    // (xterm and its kin keep the cursor on a full row until the next
-    // character, and a CR cancels the wrap): the console follows the cursor
-    // column and, when text reaches column 80, writes CR LF, so a frame line
+    // In screen mode (standard output is a terminal) the bytes behave as on
+    // the 80-column screen the programs were written for, also on a terminal
+    // of another width or one that defers its wrap (xterm and its kin keep
+    // the cursor on a full row until the next character, and a CR cancels
+    // the wrap): the console follows the cursor column and, when text
+    // reaches column 80, writes CR LF, so a frame line
     // of 80 characters leaves the cursor on the next row before a "+" record
     // comes back to column 1. Clear screen (ESC [2J) homes the cursor, as
     // the console driver of the old screen did; ESC [H follows it. Erase to
     // end of line (ESC [K) in reverse video also paints the rest of the row
-    // in reverse, as the old screen erased in the current colours.
+    // in reverse, as the old screen erased in the current colours. Out of
+    // screen mode (a pipe or a file) the bytes are exactly those above.
     void record(std::string_view rec);
 
     // Screen width in columns.
@@ -43,6 +45,10 @@ public:
     // UTF-8 translation of code page 437; initially from the locale's
     // character set (LC_ALL, LC_CTYPE, LANG, via nl_langinfo(CODESET)).
     void set_utf8(bool on);
+    // Screen mode; initially on when standard output is a terminal, off
+    // after set_output.
+    void set_screen(bool on);
+    bool screen() const { return screen_; }
     bool utf8() const { return utf8_; }
 
     void flush();
@@ -52,6 +58,7 @@ private:
     std::ostream* out_ = nullptr;
     bool utf8_ = false;
     bool utf8_known_ = false;
+    bool screen_ = false;
     int column_ = 0;  // cursor column, 0 = column 1
     bool reverse_ = false;  // reverse video is on
     void put_text(std::string& bytes, std::string_view text);

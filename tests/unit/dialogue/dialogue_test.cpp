@@ -36,8 +36,7 @@ TEST(Aska, QuestionLine) {
         {3, 0, "\r" + q + "(Y/N -- E for end, H for help)?:"},
         {0, 3, "\r   " + q + "(Y/N)?:"},
         {0, -5, "\r" + q + "(Y/N)?:"},
-        // Column 80 is the last of the screen: the text goes on in the next row.
-        {0, 100, "\r" + std::string(78, ' ') + "Do\r\n" + q.substr(2) + "(Y/N)?:"},
+        {0, 100, "\r" + std::string(78, ' ') + q + "(Y/N)?:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ATYPE " + std::to_string(c.atype) + " ICOL " + std::to_string(c.icol));

@@ -110,10 +110,7 @@ TEST(Finish, LongRecordsShowTheirFirst120Characters) {
     errlog(long_rec);
     errlog(blank_tail);
     EXPECT_EQ(stop_code(FINISH), 100);
-    // The 119 characters after the carriage control fill one row and go on
-    // in the next.
-    EXPECT_EQ(sb.console(), "\r\n\n" + long_rec.substr(1, 80) + "\r\n" + long_rec.substr(81, 39) +
-                                "\r\n\nMessage" + ERROR_END);
+    EXPECT_EQ(sb.console(), "\r\n\n" + long_rec.substr(1, 119) + "\r\n\nMessage" + ERROR_END);
     EXPECT_EQ(sb.read_file("SEDHIS.ERR"), crlf({long_rec, blank_tail}));
 }
 

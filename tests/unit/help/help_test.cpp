@@ -18,14 +18,10 @@ using testsupport::crlf;
 using testsupport::Sandbox;
 using testsupport::stop_code;
 
-// The erase in reverse video is painted to column 80 by the console (30
-// blanks after the 50 columns of the prompt), and clear screen homes the
-// cursor; a frame line fills its row, so the console moves to the next row.
-const std::string PROMPT_TAIL = " \x1b[1;1H\x1b[7m Enter number of item to be displayed (0 to end): \x1b[K"
-                                "\x1b" "7" + std::string(30, ' ') + "\x1b" "8\x1b[0m";
-const std::string CLEAR = "\r\x1b[2J\x1b[H";
-const std::string TOP = "\r\xDB" + std::string(78, '\xDF') + "\xDB\r\n";
-const std::string BOTTOM = "\r\xDB" + std::string(78, '\xDC') + "\xDB\r\n";
+const std::string PROMPT_TAIL = " \x1b[1;1H\x1b[7m Enter number of item to be displayed (0 to end): \x1b[K\x1b[0m";
+const std::string CLEAR = "\r\x1b[2J";
+const std::string TOP = "\r\xDB" + std::string(78, '\xDF') + "\xDB";
+const std::string BOTTOM = "\r\xDB" + std::string(78, '\xDC') + "\xDB";
 const std::string UP = "\r\x1b[A";
 
 std::string hline(std::size_t n) { return std::string(n, '\xC4'); }
@@ -33,7 +29,7 @@ std::string hline(std::size_t n) { return std::string(n, '\xC4'); }
 std::string frame(const std::string& text) {
     std::string t = text.substr(0, 74);
     t.resize(74, ' ');
-    return "\r\xDB  " + t + "  \xDB\r\n";
+    return "\r\xDB  " + t + "  \xDB";
 }
 
 // Rows 23 down to 2 cleared before an item.

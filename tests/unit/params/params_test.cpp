@@ -199,12 +199,12 @@ TEST(Rdpar, NameDialogue) {
 std::string frame(const std::string& text) {
     std::string t = text;
     t.resize(74, ' ');
-    return "\r\xDB  " + t + "  \xDB\r\n";   // a full row: the console goes on in the next
+    return "\r\xDB  " + t + "  \xDB";
 }
 
 TEST(Rdpar, DocumentationFrame) {
-    const std::string top = "\r\xDB" + std::string(78, '\xDF') + "\xDB\r\n";
-    const std::string bottom = "\r\xDB" + std::string(78, '\xDC') + "\xDB\r\n";
+    const std::string top = "\r\xDB" + std::string(78, '\xDF') + "\xDB";
+    const std::string bottom = "\r\xDB" + std::string(78, '\xDC') + "\xDB";
     {
         Sandbox box;
         box.write_file("P.DAT", crlf({" Id", "First line ! a comment", std::string(80, 'x'), "%%%", "1 2"}));

@@ -76,7 +76,7 @@ TEST(Console, CodePage437BecomesUtf8OnlyInUtf8Mode) {
     EXPECT_EQ(platform::cp437_to_utf8('a'), "a");
 }
 
-// The bytes act on a terminal as on the 80-column screen: text reaching
+// In screen mode (a terminal) the bytes act as on the 80-column screen: text reaching
 // column 80 goes on in the next row (a terminal of today keeps the cursor on
 // a full row, and the CR of the next "+" record would write over it), clear
 // screen homes the cursor, and an erase in reverse video paints the rest of
@@ -114,11 +114,21 @@ TEST(Console, BytesActAsOnTheEightyColumnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ConsoleCapture cap(c.utf8);
+        platform::console().set_screen(true);
         for (const std::string& rec : c.recs) platform::console().record(rec);
         EXPECT_EQ(cap.text(), c.bytes);
     }
+    {
+        // Out of screen mode (a pipe, a file) nothing is added to the bytes.
+        ConsoleCapture cap(false);
+        EXPECT_FALSE(platform::console().screen());
+        platform::console().record("+" + row + row);
+        platform::console().record(std::string("+\x1b[2J\x1b[7mab\x1b[K\x1b[0m"));
+        EXPECT_EQ(cap.text(), "\r" + row + row + "\r\x1b[2J\x1b[7mab\x1b[K\x1b[0m");
+    }
     // The Enter key stroke of a typed line starts a new row.
     ConsoleCapture cap(false);
+    platform::console().set_screen(true);
     std::istringstream in("answer\n");
     platform::console().set_input(&in);
     platform::console().record("+" + row.substr(10));

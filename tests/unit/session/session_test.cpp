@@ -131,9 +131,8 @@ TEST(ReadyMessage, ShowsFortyCharactersAndFlushes) {
     ASSERT_EQ(stop_code([] { core::open_report(PHIDZ); }), -1);
     box.clear_console();
     core::ready_message();
-    // 40 + 40 characters fill the row: the console goes on in the next one.
     EXPECT_EQ(box.console(),
-              "\r\n\nOutput is ready for printing from file: " + name.substr(0, 40) + "\r\n\r\n\r\n");
+              "\r\n\nOutput is ready for printing from file: " + name.substr(0, 40) + "\r\n\r\n");
     // Flushed while still connected.
     EXPECT_EQ(box.read_file(name), head(std::string(1, '\0')));
 }
@@ -160,8 +159,8 @@ TEST(Screens, Headings) {
     core::parameter_screen();
     core::files_screen();
     EXPECT_EQ(box.console(),
-              "\r\x1b[2J\x1b[H\x1b[1mParameter file\r\n" + std::string(14, '\xCD') + "\x1b[0m\r\n"
-              "\r\x1b[2J\x1b[H\x1b[1mInput and output files\r\n" + std::string(22, '\xCD') +
+              "\r\x1b[2J\x1b[1mParameter file\r\n" + std::string(14, '\xCD') + "\x1b[0m\r\n"
+              "\r\x1b[2J\x1b[1mInput and output files\r\n" + std::string(22, '\xCD') +
                   "\x1b[0m\r\n\r\n");
 }
 

@@ -83,9 +83,10 @@ void DECOMP(float TOL) {
                 }
                 int16_t k = 0;
                 for (;;) {
-                    const float f = core::DPFUNC(newb, type, par, 0);
-                    const float delta =
-                        ((newb - core::DPFUNC(newb, type, par, 1)) - c) / (1.0f - f);
+                    float f = 0.0f;
+                    float pore = 0.0f;
+                    core::DPFUNC_BOTH(newb, type, par, f, pore);
+                    const float delta = ((newb - pore) - c) / (1.0f - f);
                     newb = newb - delta;
                     ++k;
                     // The limit test comes first: step KMAX+1 fails even

@@ -38,10 +38,9 @@ bool in_domain(int16_t TYPE, float ALPHA, float BETA) {
 
 bool FPCHK(int16_t TYPE, const float PAR[2]) { return in_domain(TYPE, PAR[0], PAR[1]); }
 
-float DPFUNC(float DEPTH, int16_t TYPE, const float PAR[2], int16_t VALU) {
-    const float ALPHA = PAR[0];
-    const float BETA = PAR[1];
+namespace {
 
+void check(float DEPTH, int16_t TYPE, float ALPHA, float BETA, int16_t VALU) {
     if (DEPTH < 0.0f) {
         errlog(records::format1("A,A,G12.6,A", {ILLEGAL, "DEPTH=", DEPTH, TAG}));
         FINISH();
@@ -55,9 +54,16 @@ float DPFUNC(float DEPTH, int16_t TYPE, const float PAR[2], int16_t VALU) {
         errlog(records::format1("A,G12.6,A,G12.6", {"    ALPHA=", ALPHA, "    BETA=", BETA}));
         FINISH();
     }
+    if (TYPE < 1 || TYPE > 4) {
+        errlog(records::format1("A,A,I3,A", {ILLEGAL, "TYPE=", TYPE, TAG}));
+        FINISH();
+    }
+}
 
-    // Single precision throughout, each formula in its written order.
-    const float z = DEPTH;
+// The porosity and (or) the pore thickness of a checked call. Single
+// precision throughout, each formula in its written order; what both need is
+// computed once.
+inline void evaluate(float z, int16_t TYPE, float ALPHA, float BETA, float* phi, float* pore) {
     switch (TYPE) {
     case 1: {
         float zc = z;
@@ -65,30 +71,45 @@ float DPFUNC(float DEPTH, int16_t TYPE, const float PAR[2], int16_t VALU) {
             const float cap = ALPHA / BETA;
             if (cap < zc) zc = cap;
         }
-        if (VALU == 0) return ALPHA - BETA * zc;
-        return (ALPHA - (BETA * zc) / 2.0f) * zc;
+        if (phi) *phi = ALPHA - BETA * zc;
+        if (pore) *pore = (ALPHA - (BETA * zc) / 2.0f) * zc;
+        return;
     }
     case 2: {
         const float e = std::exp(-(BETA * z));
-        if (VALU == 0) return ALPHA * e;
-        return ((1.0f - e) * ALPHA) / BETA;
+        if (phi) *phi = ALPHA * e;
+        if (pore) *pore = ((1.0f - e) * ALPHA) / BETA;
+        return;
     }
     case 3: {
         const float cap = std::pow(ALPHA, -1.0f / BETA);
         const float zc = cap < z ? cap : z;
         const float q = zc > 0.0f ? ALPHA * std::pow(zc, BETA) : 0.0f;
-        if (VALU == 0) return 1.0f - q;
-        return zc - (q * zc) / (BETA + 1.0f);
+        if (phi) *phi = 1.0f - q;
+        if (pore) *pore = zc - (q * zc) / (BETA + 1.0f);
+        return;
     }
-    case 4: {
+    default: {
         const float r = ALPHA + BETA * z;
-        if (VALU == 0) return 1.0f / r;
-        return std::log(r / ALPHA) / BETA;
+        if (phi) *phi = 1.0f / r;
+        if (pore) *pore = std::log(r / ALPHA) / BETA;
+        return;
     }
-    default:
-        errlog(records::format1("A,A,I3,A", {ILLEGAL, "TYPE=", TYPE, TAG}));
-        FINISH();
     }
+}
+
+}  // namespace
+
+float DPFUNC(float DEPTH, int16_t TYPE, const float PAR[2], int16_t VALU) {
+    check(DEPTH, TYPE, PAR[0], PAR[1], VALU);
+    float v = 0.0f;
+    evaluate(DEPTH, TYPE, PAR[0], PAR[1], VALU == 0 ? &v : nullptr, VALU == 1 ? &v : nullptr);
+    return v;
+}
+
+void DPFUNC_BOTH(float DEPTH, int16_t TYPE, const float PAR[2], float& PHI, float& PORE) {
+    check(DEPTH, TYPE, PAR[0], PAR[1], 0);
+    evaluate(DEPTH, TYPE, PAR[0], PAR[1], &PHI, &PORE);
 }
 
 }  // namespace core

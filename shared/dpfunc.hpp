@@ -17,6 +17,11 @@ extern const std::array<std::string, 5> FTNAME;
 // TYPE, TYPE outside 1..4.
 float DPFUNC(float DEPTH, int16_t TYPE, const float PAR[2], int16_t VALU);
 
+// Both values at one depth, as DPFUNC with VALU 0 (into PHI) and then VALU 1
+// (into PORE) would give them, with the checks of the first call; the
+// iteration of the decompaction asks for both.
+void DPFUNC_BOTH(float DEPTH, int16_t TYPE, const float PAR[2], float& PHI, float& PORE);
+
 // The same domain test as DPFUNC, without reporting: true when TYPE is 1..4
 // and (ALPHA, BETA) lie in its domain.
 bool FPCHK(int16_t TYPE, const float PAR[2]);

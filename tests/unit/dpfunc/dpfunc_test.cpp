@@ -1,5 +1,6 @@
 // The depth-porosity functions: values, domains and the order of the checks.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -116,6 +117,36 @@ TEST(Dpfunc, ErrorRecordsAndOrder) {
         EXPECT_EQ(stop_code([&] { core::DPFUNC(c.depth, c.type, par, c.valu); }), 100);
         EXPECT_EQ(box.read_file("PHIDZ.ERR"), c.log);
     }
+}
+
+// The pair evaluator of the decompaction gives, bit for bit, what the two
+// single calls give, and refuses what the first of them refuses.
+TEST(Dpfunc, BothValuesAsTwoCalls) {
+    struct Fn {
+        int16_t type;
+        float alpha, beta;
+    };
+    const Fn fns[] = {{1, 0.5f, 0.4f}, {1, 0.3f, 0.0f}, {2, 0.63f, 0.51f},
+                      {3, 0.5f, 0.5f}, {3, 0.08f, 0.9f}, {4, 1.7f, 3.1f}};
+    for (const Fn& fn : fns) {
+        const float par[2] = {fn.alpha, fn.beta};
+        for (float z = 0.0f; z < 12.0f; z += 0.37f) {
+            SCOPED_TRACE("type " + std::to_string(fn.type) + " depth " + std::to_string(z));
+            float phi = -1.0f;
+            float pore = -1.0f;
+            core::DPFUNC_BOTH(z, fn.type, par, phi, pore);
+            const float want_phi = core::DPFUNC(z, fn.type, par, 0);
+            const float want_pore = core::DPFUNC(z, fn.type, par, 1);
+            EXPECT_EQ(std::memcmp(&phi, &want_phi, sizeof phi), 0) << phi << " " << want_phi;
+            EXPECT_EQ(std::memcmp(&pore, &want_pore, sizeof pore), 0) << pore << " " << want_pore;
+        }
+    }
+    Sandbox box("PHIDZ");
+    const float par[2] = {0.5f, 0.5f};
+    float phi = 0.0f;
+    float pore = 0.0f;
+    EXPECT_EQ(stop_code([&] { core::DPFUNC_BOTH(-0.25f, 2, par, phi, pore); }), 100);
+    EXPECT_EQ(box.read_file("PHIDZ.ERR"), crlf({"0Illegal value of DEPTH=-.250000     -- Function DPFUNC"}));
 }
 
 }  // namespace

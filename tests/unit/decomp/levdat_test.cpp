@@ -80,6 +80,26 @@ TEST_F(LevelData, IntervalQuantitiesAndRates) {
     }
 }
 
+// A base unit of zero thickness: at the level of its top the column below is
+// empty, so the mean sediment density is 0 as at the oldest level, not a
+// division by the zero thickness; its interval has no thickness and no rate.
+TEST_F(LevelData, ZeroThicknessBaseUnit) {
+    RunData& d = analysis::rundata();
+    d.DEPTH[2] = d.DEPTH[1];
+    d.SOLID[2] = 0.0f;
+    d.ZDEC(2, 1) = 0.0f;
+    d.ZDEC(2, 0) = d.ZDEC(1, 0);
+    d.YLOAD[1] = 0.0f;
+    EXPECT_EQ(DEPDAT("PSM", 1), 0.0f);
+    EXPECT_EQ(DEPDAT("UDB", 1), 0.125f);  // Wm(1)
+    EXPECT_EQ(DEPDAT("ZT", 1), 0.125f);
+    for (const char* name : {"S", "RS", "SA", "Y"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DIFDAT(name, 2, 0), 0.0f);
+        EXPECT_EQ(DIFDAT(name, 2, 1), 0.0f);
+    }
+}
+
 TEST(LevelDataErrors, RejectedNamesAndLevels) {
     struct Case { const char* what; std::function<void()> call; const char* record; };
     const Case cases[] = {

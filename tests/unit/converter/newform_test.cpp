@@ -2,6 +2,8 @@
 // reading and the new file it writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -272,8 +274,8 @@ TEST(NewformOldFile, MalformedIsARunTimeError) {
     }
 }
 
-// A write that fails (a full device) ends the run naming the new file and
-// the record.
+// A write that fails (a full device) ends the run naming the new file once,
+// the record and the reason.
 TEST(NewformNewFile, FailedWriteIsARunTimeError) {
     Sandbox sb("NEWFORM");
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -283,7 +285,7 @@ TEST(NewformNewFile, FailedWriteIsARunTimeError) {
         NEWFORM(" OLD.DAT /dev/full");
         ADD_FAILURE() << "no run-time error";
     } catch (const platform::RunTimeError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("writing /dev/full, record ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()), std::string("writing /dev/full, record 1: ") + std::strerror(ENOSPC));
     }
 }
 

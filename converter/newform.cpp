@@ -352,7 +352,8 @@ void NEWFORM(std::string_view cmdlin_in) {
         if (rtrim(oldnam).empty() || !oldfile.open(rtrim(oldnam), platform::OpenStatus::old_file, status))
             illegal_names(cmdlin);
     }
-    OldFile old(oldfile, rtrim(oldnam));
+    // Named as opened: a name ends at its first blank.
+    OldFile old(oldfile, platform::file_name(oldnam));
 
     // 4. First pass: the horizon count and the lithology codes.
     old.record();

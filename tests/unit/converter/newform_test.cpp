@@ -260,17 +260,20 @@ TEST(NewformOldFile, MalformedIsARunTimeError) {
          "reading OLD.DAT, record 11: end of file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Sandbox sb("NEWFORM");
-        sb.write_file("LITHTYPE.NEW", LITHTYPE);
-        sb.write_file("OLD.DAT", c.contents);
-        try {
-            NEWFORM(" OLD.DAT NEW.DAT");
-            ADD_FAILURE() << "no run-time error";
-        } catch (const platform::RunTimeError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+        // A word between the names is no part of the old file's name.
+        for (const char* cmdlin : {" OLD.DAT NEW.DAT", " OLD.DAT  word NEW.DAT"}) {
+            SCOPED_TRACE(std::string(c.name) + ", command line '" + cmdlin + "'");
+            Sandbox sb("NEWFORM");
+            sb.write_file("LITHTYPE.NEW", LITHTYPE);
+            sb.write_file("OLD.DAT", c.contents);
+            try {
+                NEWFORM(cmdlin);
+                ADD_FAILURE() << "no run-time error";
+            } catch (const platform::RunTimeError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_FALSE(sb.exists("NEW.DAT"));
         }
-        EXPECT_FALSE(sb.exists("NEW.DAT"));
     }
 }
 

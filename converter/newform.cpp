@@ -209,8 +209,7 @@ public:
             file_.write(rec);
             file_.flush();
         } catch (const platform::RunTimeError& e) {
-            throw platform::RunTimeError("writing " + name_ + ", record " + std::to_string(count_) +
-                                         ": " + e.what());
+            fail("writing", ", record " + std::to_string(count_), e);
         }
     }
     void write(std::string_view layout, std::initializer_list<records::Value> values) {
@@ -220,11 +219,23 @@ public:
         try {
             file_.close_keep();
         } catch (const platform::RunTimeError& e) {
-            throw platform::RunTimeError("closing " + name_ + ": " + e.what());
+            fail("closing", "", e);
         }
     }
 
 private:
+    // The file's own error is "<operation> <path>: <reason>"; the run-time
+    // error names the file once, with the record, and keeps the reason.
+    [[noreturn]] void fail(const std::string& operation, const std::string& where,
+                           const platform::RunTimeError& e) const {
+        const std::string what = e.what();
+        const std::string own = operation + " " + file_.path();
+        std::string reason = what;
+        if (what == own) reason.clear();
+        else if (what.rfind(own + ": ", 0) == 0) reason = what.substr(own.size() + 2);
+        throw platform::RunTimeError(operation + " " + name_ + where + (reason.empty() ? "" : ": " + reason));
+    }
+
     platform::TextFile& file_;
     std::string name_;
     int count_ = 0;
@@ -341,7 +352,8 @@ void NEWFORM(std::string_view cmdlin_in) {
         if (rtrim(oldnam).empty() || !oldfile.open(rtrim(oldnam), platform::OpenStatus::old_file, status))
             illegal_names(cmdlin);
     }
-    OldFile old(oldfile, rtrim(oldnam));
+    // Named as opened: a name ends at its first blank.
+    OldFile old(oldfile, platform::file_name(oldnam));
 
     // 4. First pass: the horizon count and the lithology codes.
     old.record();

@@ -2,6 +2,8 @@
 // reading and the new file it writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -258,22 +260,25 @@ TEST(NewformOldFile, MalformedIsARunTimeError) {
          "reading OLD.DAT, record 11: end of file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Sandbox sb("NEWFORM");
-        sb.write_file("LITHTYPE.NEW", LITHTYPE);
-        sb.write_file("OLD.DAT", c.contents);
-        try {
-            NEWFORM(" OLD.DAT NEW.DAT");
-            ADD_FAILURE() << "no run-time error";
-        } catch (const platform::RunTimeError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+        // A word between the names is no part of the old file's name.
+        for (const char* cmdlin : {" OLD.DAT NEW.DAT", " OLD.DAT  word NEW.DAT"}) {
+            SCOPED_TRACE(std::string(c.name) + ", command line '" + cmdlin + "'");
+            Sandbox sb("NEWFORM");
+            sb.write_file("LITHTYPE.NEW", LITHTYPE);
+            sb.write_file("OLD.DAT", c.contents);
+            try {
+                NEWFORM(cmdlin);
+                ADD_FAILURE() << "no run-time error";
+            } catch (const platform::RunTimeError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_FALSE(sb.exists("NEW.DAT"));
         }
-        EXPECT_FALSE(sb.exists("NEW.DAT"));
     }
 }
 
-// A write that fails (a full device) ends the run naming the new file and
-// the record.
+// A write that fails (a full device) ends the run naming the new file once,
+// the record and the reason.
 TEST(NewformNewFile, FailedWriteIsARunTimeError) {
     Sandbox sb("NEWFORM");
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -283,7 +288,7 @@ TEST(NewformNewFile, FailedWriteIsARunTimeError) {
         NEWFORM(" OLD.DAT /dev/full");
         ADD_FAILURE() << "no run-time error";
     } catch (const platform::RunTimeError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("writing /dev/full, record ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()), std::string("writing /dev/full, record 1: ") + std::strerror(ENOSPC));
     }
 }
 

@@ -331,6 +331,39 @@ TEST(FINDLT, ErrorsEndTheRun) {
     }
 }
 
+// A header that ends before its first record sets no well name: both
+// readers keep the name they were given, and the listing shows it.
+TEST(Readers, HeaderWithoutNameRecordKeepsTheWellName) {
+    const std::string kept = core::pad("Well of the lithology file", 80);
+    struct Case {
+        const char* name;
+        bool lithology;   // RDLITH, else READDP
+        Lines file;
+    };
+    const std::vector<Case> cases = {
+        {"lithology file", true, {"%%%", "0 1", "300"}},
+        {"depth-porosity file", false, {"%%% no header", "200 30", "300 20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Well w;
+        set_units({0.0f, 0.5f, 1.0f}, {1, 2});
+        w.sb().write_file("WELL.DAT", crlf(c.file));
+        w.sb().type("well.dat\n");
+        float RTH = -1, WDEPTH = -1;
+        std::string WELLNM = kept;
+        const Outcome o = w.run([&] {
+            if (c.lithology)
+                fitting::RDLITH(6, fittest::names(), RTH, WDEPTH, WELLNM);
+            else
+                fitting::READDP(6, fittest::names(), 0.0f, 0.0f, WELLNM);
+        });
+        ASSERT_EQ(o.stop, -1) << o.log;
+        EXPECT_EQ(WELLNM, kept);
+        EXPECT_NE(o.report.find("Well name - " + kept + "\r\n"), std::string::npos) << o.report;
+    }
+}
+
 // READDP over the units 0-0.5 km (shale) and 0.5-1.0 km (sandstone) of a
 // lithology file with rotary table height 25 m and water depth 100 m.
 struct DpRun {

@@ -435,6 +435,11 @@ TEST(READDP, FailuresWriteTheirMessageAndDetailRecords) {
          false},
         {"pair at the sea floor", join(DP_HEADER, {"125 30", "200 30"}),
          {"0Illegal value of depth after conversion" + T}, true},
+        // (158.1 - 30.6 - 127.5) x 0.001 is 7.6E-9 km: the sea floor too. The
+        // run ends at this pair, before the datum is compared.
+        {"pair at the sea floor after rounding",
+         {"W", "m", "30.6 127.5", "%%%", "158.1 30", "300 20"},
+         {"0Illegal value of depth after conversion" + T}, true},
         {"pair below the deepest horizon", join(DP_HEADER, {"200 30", "1225 10"}),
          {"0Porosity depth = 1.10000     beyond lithological data -- Function FINDLT"}, true},
         {"water depth differs", {"W", "metres", "25 100.5", "%%%", "200 30", "300 20"},

@@ -45,6 +45,7 @@ void read_lithology(int16_t NLT, float& RTH, float& WDEPTH, std::string& WELLNM,
     d.DEPTH.fill(0.0f);
     int16_t held = core::IUNDEF;   // type code of the previous data record
     WellHeader h;
+    h.WELLNM = core::pad(WELLNM, 80);
     read_well_file(
         TAG, [](int n) { return n; }, h,
         [&](const std::string& text, const std::string& list, int n) {

@@ -40,6 +40,7 @@ void read_depth_porosity(const NameTable& LITNAM, float RTH, float WDEPTH, std::
     // Record numbers of the detail records: two more than the pairs so far.
     const auto recno = [&d](int) { return d.NPAIR + 2; };
     WellHeader h;
+    h.WELLNM = core::pad(WELLNM, 80);
     read_well_file(TAG, recno, h, [&](const std::string& text, const std::string& list, int) {
         ++d.NPAIR;
         if (d.NPAIR > NPRMAX) {

@@ -16,8 +16,9 @@ using NameTable = std::array<std::string, core::NLTMAX + 1>;
 // of the well data record, lists it in the report file and converts the
 // horizon depths to km below the sea floor. LITNAM[1..NLT]: type names.
 // RTH, WDEPTH: rotary table height and water depth as written (file units);
-// WELLNM: the well name (80 characters). INFIL holds the file name. Every
-// error is written to the error log and ends the run through FINISH.
+// WELLNM: the well name (80 characters), kept as it was when the header has
+// no name record. INFIL holds the file name. Every error is written to the
+// error log and ends the run through FINISH.
 void RDLITH(int16_t NLT, const NameTable& LITNAM, float& RTH, float& WDEPTH, std::string& WELLNM);
 
 // The steps of RDLITH, for a file already open on the input channel:
@@ -32,9 +33,9 @@ void convert_lithology(float RTH, float WDEPTH, bool feet);
 // PZ and PPHI, lists them with the unit and type of every pair (FINDLT), and
 // converts them to km below the sea floor and porosity fractions. RTH and
 // WDEPTH: the lithology file's values, which this file must repeat exactly;
-// WELLNM: replaced by this file's well name. Every error is written to the
-// error log and ends the run through FINISH; listing lines written before it
-// stay in the report.
+// WELLNM: replaced by this file's well name, if its header gives one. Every
+// error is written to the error log and ends the run through FINISH; listing
+// lines written before it stay in the report.
 void READDP(int16_t NLT, const NameTable& LITNAM, float RTH, float WDEPTH, std::string& WELLNM);
 
 // READDP for a file already open on the input channel.

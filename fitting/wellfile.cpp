@@ -75,7 +75,11 @@ void read_well_file(std::string_view tag, const std::function<int(int)>& recno, 
     core::FileDevice& dev = core::device();
     int section = 1;
     int n = 0;   // non-empty records, both sections
-    h = WellHeader();
+    // Metres and no datum until the header says otherwise; the well name
+    // only changes when the header gives one.
+    h.feet = false;
+    h.rth = 0.0f;
+    h.wdepth = 0.0f;
     std::string rec;
     for (;;) {
         int status = 0;

@@ -37,7 +37,8 @@ void open_well_file(std::string_view prompt, std::string_view tag, int inquire_r
 using DataRecord = std::function<void(const std::string& text, const std::string& list, int n)>;
 
 // Reads the open input file section by section: the header records 1 to 3
-// into h (later header records are shown in a console warning and ignored),
+// into h (later header records are shown in a console warning and ignored;
+// h.WELLNM keeps what the caller put there unless record 1 is read),
 // every non-empty record of the data section to data. Reading stops after the
 // second "%%%" or at the end of the file; the file is then closed (kept).
 // recno(n) gives the record number of the detail records. Unreadable records,

@@ -331,6 +331,39 @@ TEST(FINDLT, ErrorsEndTheRun) {
     }
 }
 
+// A header that ends before its first record sets no well name: both
+// readers keep the name they were given, and the listing shows it.
+TEST(Readers, HeaderWithoutNameRecordKeepsTheWellName) {
+    const std::string kept = core::pad("Well of the lithology file", 80);
+    struct Case {
+        const char* name;
+        bool lithology;   // RDLITH, else READDP
+        Lines file;
+    };
+    const std::vector<Case> cases = {
+        {"lithology file", true, {"%%%", "0 1", "300"}},
+        {"depth-porosity file", false, {"%%% no header", "200 30", "300 20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Well w;
+        set_units({0.0f, 0.5f, 1.0f}, {1, 2});
+        w.sb().write_file("WELL.DAT", crlf(c.file));
+        w.sb().type("well.dat\n");
+        float RTH = -1, WDEPTH = -1;
+        std::string WELLNM = kept;
+        const Outcome o = w.run([&] {
+            if (c.lithology)
+                fitting::RDLITH(6, fittest::names(), RTH, WDEPTH, WELLNM);
+            else
+                fitting::READDP(6, fittest::names(), 0.0f, 0.0f, WELLNM);
+        });
+        ASSERT_EQ(o.stop, -1) << o.log;
+        EXPECT_EQ(WELLNM, kept);
+        EXPECT_NE(o.report.find("Well name - " + kept + "\r\n"), std::string::npos) << o.report;
+    }
+}
+
 // READDP over the units 0-0.5 km (shale) and 0.5-1.0 km (sandstone) of a
 // lithology file with rotary table height 25 m and water depth 100 m.
 struct DpRun {
@@ -401,6 +434,11 @@ TEST(READDP, FailuresWriteTheirMessageAndDetailRecords) {
           "    Data record number: 503   Contents of current record:", shown("700 30")},
          false},
         {"pair at the sea floor", join(DP_HEADER, {"125 30", "200 30"}),
+         {"0Illegal value of depth after conversion" + T}, true},
+        // (158.1 - 30.6 - 127.5) x 0.001 is 7.6E-9 km: the sea floor too. The
+        // run ends at this pair, before the datum is compared.
+        {"pair at the sea floor after rounding",
+         {"W", "m", "30.6 127.5", "%%%", "158.1 30", "300 20"},
          {"0Illegal value of depth after conversion" + T}, true},
         {"pair below the deepest horizon", join(DP_HEADER, {"200 30", "1225 10"}),
          {"0Porosity depth = 1.10000     beyond lithological data -- Function FINDLT"}, true},

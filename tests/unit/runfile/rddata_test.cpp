@@ -18,11 +18,12 @@ using testsupport::Sandbox;
 
 namespace {
 
-// Header records with comments, blank records and a "%%%" inside a comment,
-// none of which counts: the units record is data record 2, the numeric one
-// record 3, so the first section data record is record 4.
+// Header records with comments, blank records (one of blanks and tabs) and
+// a "%%%" inside a comment, none of which counts: the units record is data
+// record 2, the numeric one record 3, so the first section data record is
+// record 4.
 const std::vector<std::string> HEADER = {"! Header records  %%% not an end", "Well A", "",
-                                         "metres metres  ! units", "   ", "25 0"};
+                                         "metres metres  ! units", "   ", " \t \t", "25 0"};
 const std::vector<std::string> TWO = {"0 25 0 0 0 0 1 0", "10 525"};
 
 std::vector<std::string> horizons(int n) {
@@ -229,6 +230,31 @@ TEST(Rddata, ReadsFeetDepthsAndConvertsToKilometres) {
               std::string::npos);
     EXPECT_NE(report.find("  5.0      1400.    10.   20.    -5.     5.   2   2   |"),
               std::string::npos);
+}
+
+// The first letter F or M of the units record gives the unit of depths, the
+// second that of sea levels and paleo water depths, whatever words hold them.
+TEST(Rddata, UnitsRecordLettersInTheirOrder) {
+    struct Case {
+        const char* units;
+        bool depth_feet, sea_feet;
+    };
+    const Case cases[] = {
+        {"FEET METRES", true, false},
+        {"metres and feet", false, true},
+        {"ff", true, true},
+        {" m,M ", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        Sandbox sb;
+        const auto r = read_run(sb, run_file({"W", c.units}, {"0 0 0 0 0 0 1 0", "1 1000 100"}, {}));
+        ASSERT_EQ(r.stop, -1) << r.errlog;
+        const float cd = c.depth_feet ? 0.001f * 0.3048f : 0.001f;
+        const float cs = c.sea_feet ? 0.001f * 0.3048f : 0.001f;
+        EXPECT_EQ(rundata().DEPTH[1], 1000.0f * cd);
+        EXPECT_EQ(rundata().WMIN[1], 100.0f * cs);
+    }
 }
 
 TEST(Rddata, SeaFloorRoundingAndLargestWell) {

@@ -43,7 +43,7 @@ constexpr std::size_t SIGNIFICANT = 160;     // significant characters of a reco
 constexpr std::size_t NAME_LENGTH = 20;      // LITNAM
 constexpr std::size_t PRCODE_LENGTH = 20;
 constexpr std::size_t PLTNAM_LENGTH = 8;
-constexpr std::size_t COMMAND_LENGTH = 77;   // DOSEND and the interpreter's limit
+constexpr std::size_t COMMAND_LENGTH = platform::COMMAND_LENGTH;   // DOSEND
 constexpr std::size_t FRAME_TEXT = 74;       // documentation text shown per line
 constexpr std::size_t ANSWER_LENGTH = 80;
 constexpr int DOC_PAGE = 23;                 // documentation lines before a pause
@@ -190,7 +190,7 @@ private:
         case 3: lithology(); break;
         case 4: parameters(); break;
         case 5:
-            if (commands_) platform::run_command(std::string(trim_right(text)).substr(0, COMMAND_LENGTH));
+            if (commands_) platform::run_command(trim_right(text));
             break;
         case 6: terminal_command(text); break;
         case 7: printer_codes(); break;

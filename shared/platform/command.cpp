@@ -18,7 +18,7 @@ void run_command(std::string_view command) {
     console().flush();
     std::fflush(nullptr);
 
-    const std::string text(command);
+    const std::string text(command.substr(0, COMMAND_LENGTH));
     const char* comspec = std::getenv("COMSPEC");
     const bool own = comspec != nullptr && *comspec != '\0';
     const std::string shell = own ? comspec : "/bin/sh";

@@ -243,4 +243,15 @@ TEST(Doscmd, RunsLinesUntilAnEmptyOne) {
     EXPECT_EQ(count(box.console(), "\r\nEnter DOS command to be executed (<CR> to end):"), 3u);
 }
 
+TEST(Doscmd, TheInterpreterGetsAtMost77Characters) {
+    // A line of 80 characters: the interpreter runs its first 77, so the
+    // echoed word loses its last three letters.
+    const std::string line = "> CUT.TXT echo " + std::string(62, 'x') + "abc";
+    ASSERT_EQ(line.size(), 80u);
+    Sandbox box;
+    box.type(line + "\n\n");
+    core::DOSCMD();
+    EXPECT_EQ(box.read_file("CUT.TXT"), std::string(62, 'x') + "\n");
+}
+
 }  // namespace

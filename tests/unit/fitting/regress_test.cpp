@@ -92,6 +92,37 @@ TEST(WLSLIN, RecoversTheParametersOfKnownFunctions) {
     }
 }
 
+TEST(WLSLIN, SumsAndSquaresInSinglePrecisionInTheirWrittenOrder) {
+    // Eight shale pairs, scored against the defaults and fitted. The bits
+    // below were worked out independently, one single-precision operation at
+    // a time in the written order. Each of these faults changes at least one
+    // of them: w*(x*x) for XX, w*(x*y) for XY, ((f*f)*f)*f for the fourth
+    // power, the weighted sums or the sums of squares (either set) held in
+    // double, or D, B or A evaluated in double.
+    fittest::Well w;
+    set_well({{0.34f, 0.544f}, {1.17f, 0.352f}, {1.38f, 0.352f}, {1.53f, 0.331f},
+              {2.03f, 0.225f}, {2.68f, 0.154f}, {3.15f, 0.125f}, {3.21f, 0.162f}});
+    FitResults fit;
+    fitting::score_defaults(two_types(), fit);
+    fitting::WLSLIN(2, fit);
+    ASSERT_EQ(fit.NOBS[1], 8);
+    const float sos[2][5] = {
+        {0x1.89fddep-1f, 0x1.71972p-6f, 0x1.21048ep-7f, 0x1.31b7f4p-4f, 0x1.65bf0cp-6f},
+        {0x1.1db868p-3f, 0x1.2030a4p-7f, 0x1.815c46p-9f, 0x1.ca7af6p-9f, 0x1.569c86p-7f}};
+    const float par[5][2] = {{0x1.1f5c2ap-2f, 0.0f},
+                             {0x1.14a35cp-1f, 0x1.12abdcp-3f},
+                             {0x1.49840ep-1f, 0x1.e7c01ep-2f},
+                             {0x1.39a85cp-1f, 0x1.305e9ep-2f},
+                             {0x1.5ea84p+0f, 0x1.41485p+0f}};
+    for (int j = 0; j <= 4; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(fit.SOS(j, 1, 1), sos[0][j]);
+        EXPECT_EQ(fit.SOS(j, 1, 2), sos[1][j]);
+        EXPECT_EQ(fit.FITPAR(1, j, 1), par[j][0]);
+        EXPECT_EQ(fit.FITPAR(2, j, 1), par[j][1]);
+    }
+}
+
 TEST(WLSLIN, TwoPairsAreFittedExactly) {
     fittest::Well w;
     const float f1 = 0.4f, f2 = 0.3f;

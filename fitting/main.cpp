@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "fitting/fitout.hpp"
-#include "fitting/readers.hpp"
-#include "fitting/regress.hpp"
+#include "fitting/well.hpp"
 #include "shared/device.hpp"
 #include "shared/dpfunc.hpp"
 #include "shared/dialogue.hpp"
@@ -100,17 +99,11 @@ void run() {
     do {
         core::files_screen();
         core::open_report(PROGRAM);
-        // Lithology file, depth-porosity file, default scoring, fits and fit report of this well.
-        static float RTH = 0.0f, WDEPTH = 0.0f;
-        static std::string WELLNM, LITFIL, DPOFIL;
-        static fitting::FitResults fit;
-        fitting::RDLITH(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-        LITFIL = core::device().INFIL;
-        fitting::READDP(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-        DPOFIL = core::device().INFIL;
-        fitting::score_defaults(lit, fit);
-        fitting::WLSLIN(lit.NLT, fit);
-        fitting::FITOUT(lit.NLT, fit, lit, core::FTNAME, LITFIL, DPOFIL);
+        // Lithology file, depth-porosity file, default scoring, fits and fit
+        // report of this well; the datum and name carry over to the next one.
+        static fitting::Well well;
+        fitting::read_and_fit(lit, well);
+        fitting::FITOUT(lit.NLT, well.fit, lit, core::FTNAME, well.LITFIL, well.DPOFIL);
 
         core::ready_message();
     } while (core::another_file(PROGRAM));

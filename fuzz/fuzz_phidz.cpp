@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fitting/fitout.hpp"
-#include "fitting/readers.hpp"
 #include "fitting/regress.hpp"
+#include "fitting/well.hpp"
 #include "fitting/welldata.hpp"
 #include "harness.hpp"
 #include "shared/device.hpp"
@@ -69,19 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fitting::welldata() = fitting::WellData{};
     fuzzing::guarded(
         [&] {
-            float RTH = 0.0f, WDEPTH = 0.0f;
-            std::string WELLNM;
-            static fitting::FitResults fit;
-            fit = fitting::FitResults{};
+            static fitting::Well well;
+            well = fitting::Well{};
             const core::Lithology& lit = setting.lit;
-            fitting::RDLITH(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-            const std::string LITFIL = dev.INFIL;
-            fitting::READDP(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-            const std::string DPOFIL = dev.INFIL;
-            fitting::score_defaults(lit, fit);
-            fitting::WLSLIN(lit.NLT, fit);
-            check(lit.NLT, fit);
-            fitting::FITOUT(lit.NLT, fit, lit, core::FTNAME, LITFIL, DPOFIL);
+            fitting::read_and_fit(lit, well);
+            check(lit.NLT, well.fit);
+            fitting::FITOUT(lit.NLT, well.fit, lit, core::FTNAME, well.LITFIL, well.DPOFIL);
         },
         "PHIDZ.ERR");
     fuzzing::end();

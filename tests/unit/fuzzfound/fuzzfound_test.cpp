@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "fitting/fitout.hpp"
-#include "fitting/readers.hpp"
-#include "fitting/regress.hpp"
+#include "fitting/well.hpp"
 #include "fitting/welldata.hpp"
 #include "shared/device.hpp"
 #include "shared/dpfunc.hpp"
@@ -59,17 +58,10 @@ Ending run_phidz(const std::string& input) {
     Ending e;
     try {
         e.stop = testsupport::stop_code([&] {
-            float RTH = 0.0f, WDEPTH = 0.0f;
-            std::string WELLNM;
-            static fitting::FitResults fit;
-            fit = fitting::FitResults{};
-            fitting::RDLITH(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-            const std::string LITFIL = dev.INFIL;
-            fitting::READDP(lit.NLT, lit.LITNAM, RTH, WDEPTH, WELLNM);
-            const std::string DPOFIL = dev.INFIL;
-            fitting::score_defaults(lit, fit);
-            fitting::WLSLIN(lit.NLT, fit);
-            fitting::FITOUT(lit.NLT, fit, lit, core::FTNAME, LITFIL, DPOFIL);
+            static fitting::Well well;
+            well = fitting::Well{};
+            fitting::read_and_fit(lit, well);
+            fitting::FITOUT(lit.NLT, well.fit, lit, core::FTNAME, well.LITFIL, well.DPOFIL);
         });
     } catch (const platform::RunTimeError& err) {
         e.error = err.what();

@@ -1,6 +1,10 @@
 // The fit report: a page per lithological type and the runs test page.
 #include "wellsuite/fitout.hpp"
 
+#include <array>
+#include <initializer_list>
+#include <string>
+
 #include "records/layout.hpp"
 #include "records/text.hpp"
 #include "wellsuite/dpfunc.hpp"
@@ -34,6 +38,22 @@ void page_header(records::RecordWriter& out, const wellsuite::ReportContext& ctx
     out.write(records::format("T35,2A,/,/,/", {"    Output file:         ", out30}));
 }
 
+// A report writer with one buffer for its one-record layouts: a record
+// allocates nothing once the buffer is large enough.
+class Put {
+public:
+    explicit Put(records::RecordWriter& out) : out_(out) {}
+    void operator()(const records::Layout& layout, std::initializer_list<records::Value> values) {
+        rec_.clear();
+        records::append1(rec_, layout, values);
+        out_.write(rec_);
+    }
+
+private:
+    records::RecordWriter& out_;
+    std::string rec_;
+};
+
 }  // namespace
 
 void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
@@ -41,15 +61,19 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
             const std::string& LITFIL, const std::string& DPOFIL) {
     const wellsuite::Lithology& lit = par.lit;
     const std::array<std::string, 5>& FTNAME = wellsuite::FTNAME;
+    Put put(out);
+    // The function names as the rows print them, padded once.
+    std::array<std::string, 5> fnames;
+    for (std::size_t k = 0; k < fnames.size(); ++k) fnames[k] = records::pad(FTNAME[k], 20);
     for (int t = 1; t <= lit.NLT; ++t) {
         const int n = fit.NOBS[t];
         if (n < 1) continue;
         page_header(out, ctx, par, LITFIL, DPOFIL);
 
         const std::string name = records::pad(lit.LITNAM[t], 20);
-        out.write(records::format("T39,A,I3,2A", {"Lithological type", t, ": ", std::string_view(name)}));
+        put("T39,A,I3,2A", {"Lithological type", t, ": ", std::string_view(name)});
         const std::size_t underline = 22 + records::trim_right(name).size();
-        out.write(records::format("T39,A", {std::string(underline, '=')}));
+        put("T39,A", {std::string(underline, '=')});
         out.write(records::format("/,/,T21,A,I5,/,/", {"Number of observations:", n}));
         out.write(records::format(
             "T21,\"|------------ Function type ------------|  \",\"|---- Parameters ----|  Residual\",/,"
@@ -70,10 +94,8 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
                     alpha = fit.FITPAR(1, j, t);
                     beta = fit.FITPAR(2, j, t);
                 }
-                const std::string fname = records::pad(FTNAME[code], 20);
-                out.write(records::format("T21,A,I5,3X,A,3G12.4",
-                                          {SRCNAM[s - 1][j < 1 ? 0 : 1], code, std::string_view(fname),
-                                           alpha, beta, fit.SOS(j, t, s)}));
+                put("T21,A,I5,3X,A,3G12.4", {SRCNAM[s - 1][j < 1 ? 0 : 1], code, std::string_view(fnames[code]),
+                                             alpha, beta, fit.SOS(j, t, s)});
             }
         }
         out.write(records::format("/,/", {}));
@@ -82,22 +104,20 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
         if (v.best_default == 0)
             out.write(records::format("/,/,T21,A", {NULL_BEST}));
         else if (v.reference.mean)
-            out.write(records::format("T21,A", {MEAN_BEST}));
+            put("T21,A", {MEAN_BEST});
         else
-            out.write(records::format("T21,2A", {BEST_DEFAULT, records::pad(FTNAME[v.best_default], 20)}));
+            put("T21,2A", {BEST_DEFAULT, std::string_view(fnames[v.best_default])});
 
         if (n >= 3) {
             if (v.best_fitted == 0) {
-                out.write(records::format("T21,2A", {BEST_FITTED, MEAN_POROSITY}));
+                put("T21,2A", {BEST_FITTED, MEAN_POROSITY});
             } else {
-                out.write(records::format("T21,2A", {BEST_FITTED, records::pad(FTNAME[v.best_fitted], 20)}));
+                put("T21,2A", {BEST_FITTED, std::string_view(fnames[v.best_fitted])});
                 const int q = v.reference.q;
                 if (v.has_F)
-                    out.write(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",G11.4",
-                                              {q, n - 2, v.F}));
+                    put("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",G11.4", {q, n - 2, v.F});
                 else
-                    out.write(records::format("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",A",
-                                              {q, n - 2, F_UNDEFINED}));
+                    put("T26,\"Fisher's F(\",I1,\",\",I3,\") = \",A", {q, n - 2, F_UNDEFINED});
             }
         }
     }
@@ -105,21 +125,19 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
     const RunsTest& r = tests.runs;
     const RunsCount& c = r.count;
     page_header(out, ctx, par, LITFIL, DPOFIL);
-    out.write(records::format("T21,A,I4", {"Total number of runs for best fitting functions:", c.runs}));
-    out.write(records::format("T25,A,I4", {"Number of cases above predicted value:", c.above}));
-    out.write(records::format("T25,A,I4", {"Number of cases below predicted value:", c.below}));
+    put("T21,A,I4", {"Total number of runs for best fitting functions:", c.runs});
+    put("T25,A,I4", {"Number of cases above predicted value:", c.above});
+    put("T25,A,I4", {"Number of cases below predicted value:", c.below});
     if (!r.normal) {
-        out.write(records::format("T21,A", {"Consult published tables for significance"}));
+        put("T21,A", {"Consult published tables for significance"});
         return;
     }
     if (r.has_deviate)
-        out.write(records::format("T21,3(A,G12.4,5X)", {"Expected number:", r.mean,
-                                                        "Standard deviation:", r.sd,
-                                                        "Normal deviate:", r.deviate}));
+        put("T21,3(A,G12.4,5X)",
+            {"Expected number:", r.mean, "Standard deviation:", r.sd, "Normal deviate:", r.deviate});
     else
-        out.write(records::format("T21,2(A,G12.4,5X),2A", {"Expected number:", r.mean,
-                                                           "Standard deviation:", r.sd,
-                                                           "Normal deviate: ", Z_UNDEFINED}));
+        put("T21,2(A,G12.4,5X),2A",
+            {"Expected number:", r.mean, "Standard deviation:", r.sd, "Normal deviate: ", Z_UNDEFINED});
 }
 
 }  // namespace wellsuite::fitting

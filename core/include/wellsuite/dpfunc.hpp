@@ -82,7 +82,8 @@ inline void evaluate(float z, int16_t TYPE, float ALPHA, float BETA, float cap, 
 
 // One function TYPE with PAR = (ALPHA, BETA), for many evaluations: what
 // depends on the parameters alone (the depth where a capped porosity reaches
-// zero) is computed once. pore(z) gives DPFUNC(z, TYPE, PAR, 1) and both()
+// zero) is computed once. phi(z) gives DPFUNC(z, TYPE, PAR, 0), pore(z)
+// DPFUNC(z, TYPE, PAR, 1) and both()
 // gives DPFUNC_BOTH, bit for bit, with the same checks and errors at each
 // call: a function whose parameters are invalid is made, and throws when
 // used.
@@ -96,6 +97,13 @@ public:
         check(DEPTH, 1);
         float v = 0.0f;
         dpfunc_detail::evaluate(DEPTH, type_, alpha_, beta_, cap_, nullptr, &v);
+        return v;
+    }
+    // DPFUNC(DEPTH, TYPE, PAR, 0): the porosity.
+    float phi(float DEPTH) const {
+        check(DEPTH, 0);
+        float v = 0.0f;
+        dpfunc_detail::evaluate(DEPTH, type_, alpha_, beta_, cap_, &v, nullptr);
         return v;
     }
     void both(float DEPTH, float& PHI, float& PORE) const {

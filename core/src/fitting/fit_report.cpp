@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "records/layout.hpp"
 #include "records/text.hpp"
@@ -26,17 +28,30 @@ const char* const MEAN_POROSITY = "Mean porosity";
 const char* const F_UNDEFINED = "undefined: the best fitted function fits exactly";
 const char* const Z_UNDEFINED = "undefined: all cases on one side";
 
-void page_header(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
-                 const wellsuite::Parameters& par, const std::string& LITFIL,
-                 const std::string& DPOFIL) {
-    out.write(par.printer_code(3));
-    const std::string lit30 = records::pad(LITFIL, 30);
-    const std::string dpo30 = records::pad(DPOFIL, 30);
-    const std::string out30 = records::pad(ctx.OUTFIL, 30);
-    out.write(records::format("T21,4A", {"Date: ", ctx.DATE, "    Lithology file:      ", lit30,
-                                         "Time: ", ctx.TIME, "    Depth-porosity file: ", dpo30}));
-    out.write(records::format("T35,2A,/,/,/", {"    Output file:         ", out30}));
-}
+// The head of every page: the printer code of a new page, then the records
+// of the files and the instant, the same on every page and so made once.
+class PageHeader {
+public:
+    PageHeader(const wellsuite::ReportContext& ctx, const wellsuite::Parameters& par,
+               const std::string& LITFIL, const std::string& DPOFIL)
+        : code_(par.printer_code(3)) {
+        const std::string lit30 = records::pad(LITFIL, 30);
+        const std::string dpo30 = records::pad(DPOFIL, 30);
+        const std::string out30 = records::pad(ctx.OUTFIL, 30);
+        recs_ = records::format("T21,4A", {"Date: ", ctx.DATE, "    Lithology file:      ", lit30,
+                                           "Time: ", ctx.TIME, "    Depth-porosity file: ", dpo30});
+        for (std::string& r : records::format("T35,2A,/,/,/", {"    Output file:         ", out30}))
+            recs_.push_back(std::move(r));
+    }
+    void write(records::RecordWriter& out) const {
+        out.write(code_);
+        out.write(recs_);
+    }
+
+private:
+    std::string code_;
+    std::vector<std::string> recs_;
+};
 
 // A report writer with one buffer for its one-record layouts: a record
 // allocates nothing once the buffer is large enough.
@@ -62,13 +77,14 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
     const wellsuite::Lithology& lit = par.lit;
     const std::array<std::string, 5>& FTNAME = wellsuite::FTNAME;
     Put put(out);
+    const PageHeader header(ctx, par, LITFIL, DPOFIL);
     // The function names as the rows print them, padded once.
     std::array<std::string, 5> fnames;
     for (std::size_t k = 0; k < fnames.size(); ++k) fnames[k] = records::pad(FTNAME[k], 20);
     for (int t = 1; t <= lit.NLT; ++t) {
         const int n = fit.NOBS[t];
         if (n < 1) continue;
-        page_header(out, ctx, par, LITFIL, DPOFIL);
+        header.write(out);
 
         const std::string name = records::pad(lit.LITNAM[t], 20);
         put("T39,A,I3,2A", {"Lithological type", t, ": ", std::string_view(name)});
@@ -124,7 +140,7 @@ void FITOUT(records::RecordWriter& out, const wellsuite::ReportContext& ctx,
 
     const RunsTest& r = tests.runs;
     const RunsCount& c = r.count;
-    page_header(out, ctx, par, LITFIL, DPOFIL);
+    header.write(out);
     put("T21,A,I4", {"Total number of runs for best fitting functions:", c.runs});
     put("T25,A,I4", {"Number of cases above predicted value:", c.above});
     put("T25,A,I4", {"Number of cases below predicted value:", c.below});

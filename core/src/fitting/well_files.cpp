@@ -59,6 +59,7 @@ void read_well_file(records::RecordReader& in, records::RecordWriter& notes, std
     h.rth = 0.0f;
     h.wdepth = 0.0f;
     std::string rec;
+    std::string list;   // the value list of a record, in one reused buffer
     for (;;) {
         int status = 0;
         const records::ReadResult got = in.read(rec, status);
@@ -73,7 +74,8 @@ void read_well_file(records::RecordReader& in, records::RecordWriter& notes, std
         ++n;
         const std::string& text = r.text;
         // The slash ends the value list at the end of the significant text.
-        const std::string list = text + "/";
+        list.assign(text);
+        list += '/';
 
         if (section == 1) {
             if (n == 1) {

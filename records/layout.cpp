@@ -11,6 +11,7 @@
 // at most 112 digits, from a fixed-size big number.
 #include "records/layout.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -85,6 +86,12 @@ Binary binary(float x) {
     return b;
 }
 
+// Two digits at a time: the digits of 0 to 99.
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // ---------------------------------------------------------------------------
 // The rounded integer round(|x| x 10^k) as decimal digits: the digits held,
 // most significant first and without leading zeros ("0" for zero), followed
@@ -106,10 +113,6 @@ struct Digits {
     }
     void set(std::uint64_t n) {
         // Two digits at a time from the end of the buffer.
-        static constexpr char PAIRS[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
         char* p = buf + sizeof buf;
         while (n >= 100) {
             const unsigned r = unsigned(n % 100);
@@ -367,40 +370,69 @@ bool put_fixed(char* out, int w, bool neg, const Digits& n, int d) {
     return true;
 }
 
-// Fw.d from round(|x| x 10^d) = n held in 64 bits, as put_fixed writes it
-// from the digits of n, straight into the field from its right end.
-bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
-    int total = 1;  // decimal digits of n, "0" for zero
-    while (total < 20 && n >= std::uint64_t(POW10.v[total])) ++total;
-    const int iplen = total <= d ? 1 : total - d;
-    const bool ip_zero = total <= d || (iplen == 1 && n == 0);
-    const bool show_ip = !ip_zero || d == 0 || int(neg) + 2 + d <= w;
-    const int len = int(neg) + (show_ip ? iplen : 0) + 1 + d;
-    if (len > w) return false;
+// The w blanks of a field: two overlapping 8-byte stores for the widths
+// of the reports.
+inline void blanks(char* out, int w) {
+    static constexpr char EIGHT[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (w >= 8 && w <= 16) {
+        std::memcpy(out, EIGHT, 8);
+        std::memcpy(out + w - 8, EIGHT, 8);
+    } else {
+        for (int i = 0; i < w; ++i) out[i] = ' ';
+    }
+}
+
+// The field from blanks, d decimals of n, the point, the integer part and
+// the sign, leftwards from the end of the field; false when it does not fit.
+template <class U>
+inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
     char* p = out + w;
-    for (int i = 0; i < d; ++i) {
+    int k = d;
+    for (; k >= 2; k -= 2) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * r, 2);
+    }
+    if (k == 1) {
         *--p = char('0' + n % 10);
         n /= 10;
     }
     *--p = '.';
-    if (show_ip) {
+    // The 0 before the point only when the field has room for it.
+    if (n != 0 || d == 0 || int(neg) + 2 + d <= w) {
         do {
+            if (p == out) return false;
             *--p = char('0' + n % 10);
             n /= 10;
         } while (n != 0);
     }
-    if (neg) *--p = '-';
-    while (p > out) *--p = ' ';
+    if (neg) {
+        if (p == out) return false;
+        *--p = '-';
+    }
     return true;
 }
 
-void put_f(char* out, int w, float x, int d) {
+// Fw.d from round(|x| x 10^d) = n held in 64 bits, as put_fixed writes it
+// from the digits of n. Returns false when the number does not fit; the
+// field is then partly written and the caller fills it with asterisks.
+inline bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
+    if (d + 1 > w) return false;  // the point and the decimals alone
+    blanks(out, w);
+    // 32-bit division by constants is cheaper: most fields hold such an n.
+    if (n <= 0xFFFFFFFFu) return put_fixed_digits(out, w, neg, std::uint32_t(n), d);
+    return put_fixed_digits(out, w, neg, n, d);
+}
+
+// Fw.d by the exact integer route: round(|x| x 10^d) from scaled() when it
+// fits in 64 bits, else from the exact decimal expansion.
+[[gnu::noinline]] void put_f_exact(char* out, int w, float x, int d) {
     const Binary b = binary(x);
     // Infinity and NaN fit no field: like any number too large for its field
     // they fill it with asterisks, so that a reader of the report sees at
     // once that the value is not a number.
     if (!b.finite) return stars(out, w);
-    // The integer of rounded() when it fits in 64 bits: written directly.
     std::uint64_t v = 0;
     bool half = false;
     if (b.m == 0 || (scaled(b.m, b.q, d, v, half) && !(half && v == ~std::uint64_t(0)))) {
@@ -411,6 +443,35 @@ void put_f(char* out, int w, float x, int d) {
     rounded(b, d, n);
     if (!put_fixed(out, w, b.neg, n, d)) stars(out, w);
 }
+
+}  // namespace
+
+void layout_detail::put_real_f(char* out, int w, float x, int d, bool exact_only) {
+    // round(|x| x 10^d), ties away from zero, by double arithmetic where
+    // that is exact: |x| = m x 2^q with m < 2^24 and 10^d = 5^d x 2^d with
+    // 5^d <= 5^12 < 2^28, so |x| x 10^d has at most 52 significant bits and
+    // the product of the two doubles is exact (no float scaled by at most
+    // 10^12 leaves the range of double, subnormal floats included). Below
+    // 2^53 its integer part and the fraction cut off are exact as well, so
+    // an exact tie is seen as one. Larger scaled values, more decimals,
+    // infinity and NaN (which fail the comparison) take the exact route.
+    static constexpr double POW10D[13] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if (!exact_only && d >= 0 && d <= 12) {
+        const double y = double(std::fabs(x)) * POW10D[d];
+        if (y < 9007199254740992.0) {  // 2^53
+            const std::int64_t f = std::int64_t(y);
+            const std::uint64_t n = std::uint64_t(f) + (y - double(f) >= 0.5 ? 1 : 0);
+            if (!put_fixed64(out, w, std::signbit(x), n, d)) stars(out, w);
+            return;
+        }
+    }
+    put_f_exact(out, w, x, d);
+}
+
+namespace {
+
+using layout_detail::put_real_f;
 
 // Ew.d from the d digits and the exponent e.
 void put_expo(char* out, int w, bool neg, const Digits& n, int d, int e) {
@@ -694,7 +755,7 @@ private:
         }
         case Kind::real_f: {
             const float x = real_value(v);
-            put_f(field(std::size_t(it.w)), it.w, x, it.d);
+            put_real_f(field(std::size_t(it.w)), it.w, x, it.d);
             break;
         }
         case Kind::real_e: {
@@ -788,7 +849,7 @@ void append_fixed(std::string& rec, const float* values, std::size_t count, int 
     const std::size_t at = rec.size();
     rec.resize(at + count * std::size_t(w));
     char* out = rec.data() + at;
-    for (std::size_t k = 0; k < count; ++k, out += w) put_f(out, w, values[k], d);
+    for (std::size_t k = 0; k < count; ++k, out += w) layout_detail::put_real_f(out, w, values[k], d);
 }
 
 std::string format1(const Layout& layout, std::initializer_list<Value> values) {

@@ -42,6 +42,12 @@ struct Item {
                              // the text as written (delimiters still doubled)
 };
 
+// The field Fw.d of x in the w characters at out: the one rule of every
+// F field. exact_only takes the exact integer route alone, without the
+// double-precision shortcut that serves most fields, so that tests can
+// compare the two.
+void put_real_f(char* out, int w, float x, int d, bool exact_only = false);
+
 // Throws std::invalid_argument naming the layout and what is wrong with it.
 [[noreturn]] void bad_layout(std::string_view layout, const char* what);
 

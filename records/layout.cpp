@@ -582,26 +582,154 @@ public:
            std::vector<std::string>* all)
         : text_(text), values_(values), count_(count), cur_(cur), all_(all) {}
 
-    // false when output stopped at a value item with no value left.
+    // false when output stopped at a value item with no value left. The
+    // record's pointer, size, room and position and the next value are kept
+    // in locals while items are applied: every store into the record is a
+    // store of char, after which the members would have to be read again.
     bool run(const Item* items, int n) {
+        char* rec = rec_;
+        std::size_t size = size_, room = room_, pos = pos_, next = next_;
+        long steps = steps_;
+        const Value* const values = values_;
+        const std::size_t count = count_;
+        const auto save = [&] {
+            size_ = size;
+            pos_ = pos;
+            next_ = next;
+            steps_ = steps;
+        };
+        const auto load = [&] {
+            rec = rec_;
+            size = size_;
+            room = room_;
+            pos = pos_;
+            next = next_;
+            steps = steps_;
+        };
+        // w columns at the current position, over what is there.
+        const auto field = [&](std::size_t w) {
+            const std::size_t end = pos + w;
+            if (end > room) {
+                save();
+                grow(end);
+                load();
+            }
+            if (size < end) size = end;
+            char* p = rec + pos;
+            pos = end;
+            return p;
+        };
+        // On to column at (from 0), blanks from the end of the record.
+        const auto move_to = [&](std::size_t at) {
+            if (size < at) {
+                layout_fills(at - size);
+                if (at > room) {
+                    save();
+                    grow(at);
+                    load();
+                }
+                std::memset(rec + size, ' ', at - size);
+                size = at;
+            }
+            pos = at;
+        };
         for (int i = 0; i < n; i += 1 + (items[i].kind == Kind::group ? items[i].w : 0)) {
             const Item& it = items[i];
             if (it.kind == Kind::group) {
+                save();
                 for (int r = 0; r < it.count; ++r) {
                     if (!run(items + i + 1, it.w)) return false;
                 }
+                load();
                 continue;
             }
             for (int r = 0; r < it.count; ++r) {
                 // Nested repeat counts multiply: 99999(99999(T5)) would
                 // take 1E10 steps. No layout of the reports comes near the
                 // limit; one beyond it is malformed.
-                if (++steps_ > MAX_STEPS)
+                if (++steps > MAX_STEPS)
                     throw std::invalid_argument("field layout: repeats more than " + std::to_string(MAX_STEPS) +
                                                 " items in one write");
-                if (!apply(it)) return false;
+                switch (it.kind) {
+                case Kind::slash:
+                    save();
+                    new_record();
+                    load();
+                    continue;
+                case Kind::skip_x:
+                    move_to(pos + std::size_t(it.w));
+                    continue;
+                case Kind::tab_t:
+                    move_to(std::size_t(it.w - 1));
+                    continue;
+                case Kind::quoted: {
+                    // The text as written, a doubled delimiter standing for one.
+                    const char delim = text_[std::size_t(it.w) - 1];
+                    std::size_t len = 0;
+                    for (int k = 0; k < it.d; ++k, ++len) {
+                        if (text_[std::size_t(it.w + k)] == delim) ++k;
+                    }
+                    layout_fills(len);
+                    char* out = field(len);
+                    for (int k = 0; k < it.d; ++k) {
+                        const char c = text_[std::size_t(it.w + k)];
+                        *out++ = c;
+                        if (c == delim) ++k;
+                    }
+                    continue;
+                }
+                default:
+                    break;
+                }
+                if (next >= count) {
+                    save();
+                    return false;
+                }
+                const Value& v = values[next++];
+                switch (it.kind) {
+                case Kind::text_a: {
+                    auto t = std::get_if<std::string_view>(&v);
+                    if (!t) wrong_kind("text value");
+                    // An empty view may hold no pointer at all: nothing to copy.
+                    if (it.w < 0) {
+                        if (!t->empty()) std::memcpy(field(t->size()), t->data(), t->size());
+                    } else if (t->size() >= std::size_t(it.w)) {
+                        std::memcpy(field(std::size_t(it.w)), t->data(), std::size_t(it.w));
+                    } else {
+                        char* out = field(std::size_t(it.w));
+                        const std::size_t pad = std::size_t(it.w) - t->size();
+                        std::memset(out, ' ', pad);
+                        if (!t->empty()) std::memcpy(out + pad, t->data(), t->size());
+                    }
+                    break;
+                }
+                case Kind::int_i: {
+                    auto iv = std::get_if<int>(&v);
+                    if (!iv) wrong_kind("integer value");
+                    put_i(field(std::size_t(it.w)), it.w, *iv);
+                    break;
+                }
+                case Kind::real_f:
+                case Kind::real_e:
+                case Kind::real_g: {
+                    auto f = std::get_if<float>(&v);
+                    if (!f) wrong_kind("real value");
+                    char* out = field(std::size_t(it.w));
+                    if (it.kind == Kind::real_f) {
+                        put_real_f(out, it.w, *f, it.d);
+                    } else if (it.kind == Kind::real_e) {
+                        put_e(out, it.w, *f, it.d);
+                    } else {
+                        put_g(out, it.w, *f, it.d);
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
             }
         }
+        save();
         return true;
     }
 
@@ -664,16 +792,6 @@ private:
         room_ = room;
     }
 
-    // n columns at the current position, over what is there.
-    char* field(std::size_t n) {
-        const std::size_t end = pos_ + n;
-        if (end > room_) grow(end);
-        if (size_ < end) size_ = end;
-        char* p = rec_ + pos_;
-        pos_ = end;
-        return p;
-    }
-
     // Refuses the write before a layout's own blanks or texts take the
     // columns of one write beyond MAX_LAYOUT_COLUMNS.
     void layout_fills(std::size_t n) {
@@ -681,97 +799,6 @@ private:
             throw std::invalid_argument("field layout: fills more than " + std::to_string(MAX_LAYOUT_COLUMNS) +
                                         " columns with blanks and texts in one write");
         layout_columns_ += n;
-    }
-
-    void move_to(std::size_t pos) {
-        if (size_ < pos) layout_fills(pos - size_);
-        pos_ = pos;
-        if (size_ < pos_) {
-            if (pos_ > room_) grow(pos_);
-            std::memset(rec_ + size_, ' ', pos_ - size_);
-            size_ = pos_;
-        }
-    }
-
-    float real_value(const Value& v) {
-        if (auto f = std::get_if<float>(&v)) return *f;
-        wrong_kind("real value");
-    }
-
-    bool apply(const Item& it) {
-        switch (it.kind) {
-        case Kind::slash:
-            new_record();
-            return true;
-        case Kind::skip_x:
-            move_to(pos_ + std::size_t(it.w));
-            return true;
-        case Kind::tab_t:
-            move_to(std::size_t(it.w - 1));
-            return true;
-        case Kind::quoted: {
-            // The text as written, a doubled delimiter standing for one.
-            const char delim = text_[std::size_t(it.w) - 1];
-            std::size_t n = 0;
-            for (int i = 0; i < it.d; ++i, ++n) {
-                if (text_[std::size_t(it.w + i)] == delim) ++i;
-            }
-            layout_fills(n);
-            char* out = field(n);
-            for (int i = 0; i < it.d; ++i) {
-                const char c = text_[std::size_t(it.w + i)];
-                *out++ = c;
-                if (c == delim) ++i;
-            }
-            return true;
-        }
-        default:
-            break;
-        }
-        if (next_ >= count_) return false;
-        const Value& v = values_[next_++];
-        switch (it.kind) {
-        case Kind::text_a: {
-            auto t = std::get_if<std::string_view>(&v);
-            if (!t) wrong_kind("text value");
-            // An empty view may hold no pointer at all: nothing to copy.
-            if (it.w < 0) {
-                if (!t->empty()) std::memcpy(field(t->size()), t->data(), t->size());
-            } else if (t->size() >= std::size_t(it.w)) {
-                std::memcpy(field(std::size_t(it.w)), t->data(), std::size_t(it.w));
-            } else {
-                char* out = field(std::size_t(it.w));
-                const std::size_t pad = std::size_t(it.w) - t->size();
-                std::memset(out, ' ', pad);
-                if (!t->empty()) std::memcpy(out + pad, t->data(), t->size());
-            }
-            break;
-        }
-        case Kind::int_i: {
-            auto n = std::get_if<int>(&v);
-            if (!n) wrong_kind("integer value");
-            put_i(field(std::size_t(it.w)), it.w, *n);
-            break;
-        }
-        case Kind::real_f: {
-            const float x = real_value(v);
-            put_real_f(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        case Kind::real_e: {
-            const float x = real_value(v);
-            put_e(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        case Kind::real_g: {
-            const float x = real_value(v);
-            put_g(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        default:
-            break;
-        }
-        return true;
     }
 };
 

@@ -382,10 +382,32 @@ inline void blanks(char* out, int w) {
     }
 }
 
-// The field from blanks, d decimals of n, the point, the integer part and
-// the sign, leftwards from the end of the field; false when it does not fit.
+// The digits of n (at least one) ending at p, two at a time; returns their
+// start.
 template <class U>
+inline char* put_integer(char* p, U n) {
+    while (n >= 100) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * r, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * unsigned(n), 2);
+    } else {
+        *--p = char('0' + unsigned(n));
+    }
+    return p;
+}
+
+// The field over its blanks, leftwards from its end: d decimals of n, the
+// point, the integer part and the sign; false when it does not fit. D is d
+// when it is one of the small counts of the reports (the digit loop then
+// unrolls), -1 otherwise.
+template <int D, class U>
 inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
+    if constexpr (D >= 0) d = D;
     char* p = out + w;
     int k = d;
     for (; k >= 2; k -= 2) {
@@ -395,17 +417,16 @@ inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
         std::memcpy(p, PAIRS + 2 * r, 2);
     }
     if (k == 1) {
-        *--p = char('0' + n % 10);
+        *--p = char('0' + unsigned(n % 10));
         n /= 10;
     }
     *--p = '.';
     // The 0 before the point only when the field has room for it.
     if (n != 0 || d == 0 || int(neg) + 2 + d <= w) {
-        do {
-            if (p == out) return false;
-            *--p = char('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
+        int digits = 1;
+        for (U t = n; t >= 10; t /= 10) ++digits;
+        if (int(neg) + digits > p - out) return false;
+        p = put_integer(p, n);
     }
     if (neg) {
         if (p == out) return false;
@@ -415,14 +436,16 @@ inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
 }
 
 // Fw.d from round(|x| x 10^d) = n held in 64 bits, as put_fixed writes it
-// from the digits of n. Returns false when the number does not fit; the
-// field is then partly written and the caller fills it with asterisks.
-inline bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
+// from the digits of n. D as for put_fixed_digits. Returns false when the
+// number does not fit; the field is then partly written and the caller
+// fills it with asterisks.
+template <int D = -1>
+[[gnu::always_inline]] inline bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
     if (d + 1 > w) return false;  // the point and the decimals alone
     blanks(out, w);
     // 32-bit division by constants is cheaper: most fields hold such an n.
-    if (n <= 0xFFFFFFFFu) return put_fixed_digits(out, w, neg, std::uint32_t(n), d);
-    return put_fixed_digits(out, w, neg, n, d);
+    if (n <= 0xFFFFFFFFu) return put_fixed_digits<D>(out, w, neg, std::uint32_t(n), d);
+    return put_fixed_digits<D>(out, w, neg, n, d);
 }
 
 // Fw.d by the exact integer route: round(|x| x 10^d) from scaled() when it
@@ -446,27 +469,55 @@ inline bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
 
 }  // namespace
 
-void layout_detail::put_real_f(char* out, int w, float x, int d, bool exact_only) {
-    // round(|x| x 10^d), ties away from zero, by double arithmetic where
-    // that is exact: |x| = m x 2^q with m < 2^24 and 10^d = 5^d x 2^d with
-    // 5^d <= 5^12 < 2^28, so |x| x 10^d has at most 52 significant bits and
-    // the product of the two doubles is exact (no float scaled by at most
-    // 10^12 leaves the range of double, subnormal floats included). Below
-    // 2^53 its integer part and the fraction cut off are exact as well, so
-    // an exact tie is seen as one. Larger scaled values, more decimals,
-    // infinity and NaN (which fail the comparison) take the exact route.
+namespace {
+
+// Fw.d of x by double arithmetic where that is exact; false, writing
+// nothing, where it is not. round(|x| x 10^d), ties away from zero: |x| =
+// m x 2^q with m < 2^24 and 10^d = 5^d x 2^d with 5^d <= 5^12 < 2^28, so
+// |x| x 10^d has at most 52 significant bits and the product of the two
+// doubles is exact (no float scaled by at most 10^12 leaves the range of
+// double, subnormal floats included). Below 2^53 its integer part and the
+// fraction cut off are exact as well, so an exact tie is seen as one.
+// Larger scaled values, more decimals, infinity and NaN (which fail the
+// comparison) are left to the exact route.
+template <int D>
+[[gnu::always_inline]] inline bool put_f_shortcut(char* out, int w, float x, int d) {
     static constexpr double POW10D[13] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
                                           1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-    if (!exact_only && d >= 0 && d <= 12) {
-        const double y = double(std::fabs(x)) * POW10D[d];
-        if (y < 9007199254740992.0) {  // 2^53
-            const std::int64_t f = std::int64_t(y);
-            const std::uint64_t n = std::uint64_t(f) + (y - double(f) >= 0.5 ? 1 : 0);
-            if (!put_fixed64(out, w, std::signbit(x), n, d)) stars(out, w);
-            return;
-        }
+    if constexpr (D >= 0) d = D;
+    if (d < 0 || d > 12) return false;
+    const double y = double(std::fabs(x)) * POW10D[d];
+    if (!(y < 9007199254740992.0)) return false;  // 2^53
+    const std::int64_t f = std::int64_t(y);
+    const std::uint64_t n = std::uint64_t(f) + (y - double(f) >= 0.5 ? 1 : 0);
+    if (!put_fixed64<D>(out, w, std::signbit(x), n, d)) stars(out, w);
+    return true;
+}
+
+// count fields Fw.d of values at out. The decimals of the reports' fields
+// are fixed once for the whole row, so that the digit loops unroll.
+template <int D>
+void put_f_row(char* out, const float* values, std::size_t count, int w, int d, bool exact_only) {
+    for (std::size_t k = 0; k < count; ++k, out += w) {
+        if (exact_only || !put_f_shortcut<D>(out, w, values[k], d)) put_f_exact(out, w, values[k], d);
     }
-    put_f_exact(out, w, x, d);
+}
+
+void put_f_fields(char* out, const float* values, std::size_t count, int w, int d, bool exact_only) {
+    switch (d) {
+    case 0: return put_f_row<0>(out, values, count, w, d, exact_only);
+    case 1: return put_f_row<1>(out, values, count, w, d, exact_only);
+    case 2: return put_f_row<2>(out, values, count, w, d, exact_only);
+    case 3: return put_f_row<3>(out, values, count, w, d, exact_only);
+    case 4: return put_f_row<4>(out, values, count, w, d, exact_only);
+    default: return put_f_row<-1>(out, values, count, w, d, exact_only);
+    }
+}
+
+}  // namespace
+
+void layout_detail::put_real_f(char* out, int w, float x, int d, bool exact_only) {
+    put_f_fields(out, &x, 1, w, d, exact_only);
 }
 
 namespace {
@@ -876,7 +927,7 @@ void append_fixed(std::string& rec, const float* values, std::size_t count, int 
     const std::size_t at = rec.size();
     rec.resize(at + count * std::size_t(w));
     char* out = rec.data() + at;
-    for (std::size_t k = 0; k < count; ++k, out += w) layout_detail::put_real_f(out, w, values[k], d);
+    put_f_fields(out, values, count, w, d, false);
 }
 
 std::string format1(const Layout& layout, std::initializer_list<Value> values) {

@@ -377,6 +377,9 @@ inline void blanks(char* out, int w) {
     if (w >= 8 && w <= 16) {
         std::memcpy(out, EIGHT, 8);
         std::memcpy(out + w - 8, EIGHT, 8);
+    } else if (w >= 4 && w < 8) {
+        std::memcpy(out, EIGHT, 4);
+        std::memcpy(out + w - 4, EIGHT, 4);
     } else {
         for (int i = 0; i < w; ++i) out[i] = ' ';
     }
@@ -423,9 +426,10 @@ inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
     *--p = '.';
     // The 0 before the point only when the field has room for it.
     if (n != 0 || d == 0 || int(neg) + 2 + d <= w) {
-        int digits = 1;
-        for (U t = n; t >= 10; t /= 10) ++digits;
-        if (int(neg) + digits > p - out) return false;
+        // Room for the integer part (at least one digit) and the sign: n
+        // below 10^room; any n of 64 bits fits in 20 columns.
+        const long room = long(p - out) - long(neg);
+        if (room < 1 || (room < 20 && std::uint64_t(n) >= std::uint64_t(POW10.v[room]))) return false;
         p = put_integer(p, n);
     }
     if (neg) {

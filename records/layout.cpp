@@ -521,7 +521,8 @@ void put_f_fields(char* out, const float* values, std::size_t count, int w, int 
 }  // namespace
 
 void layout_detail::put_real_f(char* out, int w, float x, int d, bool exact_only) {
-    put_f_fields(out, &x, 1, w, d, exact_only);
+    // One field: the digit loops as they come, without choosing a row's.
+    if (exact_only || !put_f_shortcut<-1>(out, w, x, d)) put_f_exact(out, w, x, d);
 }
 
 namespace {

@@ -92,6 +92,25 @@ constexpr char PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digits of n (at least one) ending at p, two at a time; returns their
+// start.
+template <class U>
+inline char* put_integer(char* p, U n) {
+    while (n >= 100) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * r, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * unsigned(n), 2);
+    } else {
+        *--p = char('0' + unsigned(n));
+    }
+    return p;
+}
+
 // ---------------------------------------------------------------------------
 // The rounded integer round(|x| x 10^k) as decimal digits: the digits held,
 // most significant first and without leading zeros ("0" for zero), followed
@@ -112,20 +131,8 @@ struct Digits {
         if (count > held) std::memset(out + held, '0', std::size_t(count - held));
     }
     void set(std::uint64_t n) {
-        // Two digits at a time from the end of the buffer.
-        char* p = buf + sizeof buf;
-        while (n >= 100) {
-            const unsigned r = unsigned(n % 100);
-            n /= 100;
-            p -= 2;
-            std::memcpy(p, PAIRS + 2 * r, 2);
-        }
-        if (n >= 10) {
-            p -= 2;
-            std::memcpy(p, PAIRS + 2 * n, 2);
-        } else {
-            *--p = char('0' + n);
-        }
+        // From the end of the buffer.
+        char* p = put_integer(buf + sizeof buf, n);
         d = p;
         len = int(buf + sizeof buf - p);
         zeros = 0;
@@ -383,25 +390,6 @@ inline void blanks(char* out, int w) {
     } else {
         for (int i = 0; i < w; ++i) out[i] = ' ';
     }
-}
-
-// The digits of n (at least one) ending at p, two at a time; returns their
-// start.
-template <class U>
-inline char* put_integer(char* p, U n) {
-    while (n >= 100) {
-        const unsigned r = unsigned(n % 100);
-        n /= 100;
-        p -= 2;
-        std::memcpy(p, PAIRS + 2 * r, 2);
-    }
-    if (n >= 10) {
-        p -= 2;
-        std::memcpy(p, PAIRS + 2 * unsigned(n), 2);
-    } else {
-        *--p = char('0' + unsigned(n));
-    }
-    return p;
 }
 
 // The field over its blanks, leftwards from its end: d decimals of n, the

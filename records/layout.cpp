@@ -706,6 +706,10 @@ public:
                 case Kind::tab_t:
                     move_to(std::size_t(it.w - 1));
                     continue;
+                case Kind::quoted_plain:
+                    layout_fills(std::size_t(it.d));
+                    if (it.d > 0) std::memcpy(field(std::size_t(it.d)), text_.data() + it.w, std::size_t(it.d));
+                    continue;
                 case Kind::quoted: {
                     // The text as written, a doubled delimiter standing for one.
                     const char delim = text_[std::size_t(it.w) - 1];

@@ -28,7 +28,9 @@ using Value = std::variant<int, float, std::string_view>;
 
 namespace layout_detail {
 
-enum class Kind : std::uint8_t { text_a, int_i, real_f, real_e, real_g, skip_x, tab_t, slash, quoted, group };
+// quoted_plain: a quoted text without a doubled delimiter, copied as it
+// stands.
+enum class Kind : std::uint8_t { text_a, int_i, real_f, real_e, real_g, skip_x, tab_t, slash, quoted, quoted_plain, group };
 
 // One parsed item. The items of a layout lie in one flat sequence; a group is
 // followed by the items of its body.
@@ -188,13 +190,14 @@ private:
             break;
         case '\'':
         case '"':
-            it.kind = Kind::quoted;
+            it.kind = Kind::quoted_plain;
             it.w = int(pos_);
             for (;;) {
                 if (pos_ >= s_.size()) bad_layout(s_, "unterminated text");
                 char t = s_[pos_++];
                 if (t == c) {
                     if (pos_ < s_.size() && s_[pos_] == c) {
+                        it.kind = Kind::quoted;
                         ++pos_;
                     } else {
                         break;

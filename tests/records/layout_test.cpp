@@ -285,6 +285,17 @@ TEST(FieldLayout, FixedShortcutMatchesExactRoute) {
             }
         }
     }
+    // The fixed fields of the reports, on values of the magnitudes they print.
+    const struct {
+        int w, d;
+    } report_fields[] = {{5, 1}, {6, 0}, {7, 0}, {8, 2}, {8, 3}, {9, 1}, {9, 2}, {9, 4}, {10, 2}, {11, 0}, {11, 1}};
+    std::uniform_real_distribution<float> exponent(-4.0f, 7.0f);
+    for (const auto& f : report_fields) {
+        for (int i = 0; i < 20000; ++i) {
+            const float v = std::pow(10.0f, exponent(rng));
+            check(i % 2 ? -v : v, f.w, f.d);
+        }
+    }
     check(-0.0f, 9, 4);
     check(INFINITY, 9, 4);
     check(NAN, 9, 4);

@@ -599,16 +599,13 @@ void put_g(char* out, int w, float x, int d) {
 
 void put_i(char* out, int w, int v) {
     char tmp[16];
-    int k = 0;
-    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
-    do {
-        tmp[k++] = char('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) tmp[k++] = '-';
+    char* const end = tmp + sizeof tmp;
+    char* p = put_integer(end, v < 0 ? 0u - unsigned(v) : unsigned(v));
+    if (v < 0) *--p = '-';
+    const int k = int(end - p);
     if (k > w) return stars(out, w);
-    std::memset(out, ' ', std::size_t(w - k));
-    for (int i = 0; i < k; ++i) out[w - k + i] = tmp[k - 1 - i];
+    blanks(out, w - k);
+    std::memcpy(out + (w - k), p, std::size_t(k));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 namespace wellsuite::analysis {
 
 // Wm(k) = (WMIN(k) + WMAX(k)) / 2, the mean paleo water depth at level k (km).
-// Inline: the third result page asks for it at every horizon and level.
+// Inline: the third result page takes one for each of its values.
 inline float mean_water_depth(const RunData& d, int k) { return (d.WMIN[k] + d.WMAX[k]) / 2.0f; }
 
 // Wm(k) + ZDEC(i, k): the depth of horizon i below sea level at level k

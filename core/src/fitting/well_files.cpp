@@ -58,15 +58,17 @@ void read_well_file(records::RecordReader& in, records::RecordWriter& notes, std
     h.feet = false;
     h.rth = 0.0f;
     h.wdepth = 0.0f;
-    std::string rec;
-    std::string list;   // the value list of a record, in one reused buffer
+    // The record, its split and its value list in buffers reused from
+    // record to record.
+    std::string rec, list;
+    records::SplitRecord r;
     for (;;) {
         int status = 0;
         const records::ReadResult got = in.read(rec, status);
         if (got == records::ReadResult::end) break;
         if (got == records::ReadResult::error) well_fail(MSG_READ_A, tag, {well_r1(recno(n), status)});
 
-        const records::SplitRecord r = records::split_record(rec, SIGLEN);
+        records::split_record(rec, SIGLEN, r);
         if (r.blank) {
             if (r.ends_section && ++section > 2) break;
             continue;

@@ -95,8 +95,11 @@ inline BaseSolve solve_as(float NEWT, float SOLID, float GUESS, const wellsuite:
     }
 }
 
-[[gnu::always_inline]] inline BaseSolve solve_typed(float NEWT, float SOLID, float GUESS, const wellsuite::PorosityFunction& F,
-                             float TOL, int16_t KMAX) {
+// The solve of F's type. Inline into the stage loop of decompact, whose
+// solves would otherwise each pay a call.
+[[gnu::always_inline]] inline BaseSolve solve_typed(float NEWT, float SOLID, float GUESS,
+                                                    const wellsuite::PorosityFunction& F, float TOL,
+                                                    int16_t KMAX) {
     switch (F.type()) {
     case 1: return solve_as<1>(NEWT, SOLID, GUESS, F, TOL, KMAX);
     case 2: return solve_as<2>(NEWT, SOLID, GUESS, F, TOL, KMAX);

@@ -402,9 +402,11 @@ namespace {
 
 // Fraction tau of a step from (state, temperature ta) to temperature tb
 // over dt at which %Ro of model m reaches target (Illinois regula falsi).
-double crossing(MaturityModel m, const ReactionState& start, double ta, double tb, double dt, double target) {
+// e is scratch for the trial states (its extents' room reused).
+double crossing(MaturityModel m, const ReactionState& start, double ta, double tb, double dt, double target,
+                ReactionState& e) {
     auto g = [&](double tau) {
-        ReactionState e = start;
+        e = start;
         e.step(ta, ta + (tb - ta) * tau, dt * tau);
         return reflectance_percent(m, e.fraction_reacted()) - target;
     };
@@ -560,6 +562,7 @@ ThermalResult detail::run_with_field(const BurialPaths& h, const ThermalData& d,
     const ReactionState fresh(vitrinite, ReactionState::Finished::skipped);
     std::vector<ReactionState> hro(n + 1, fresh), sro(ns, fresh);
     ReactionState before = fresh;   // a horizon's state at the start of its step
+    ReactionState trial = fresh;    // scratch of the window crossings
     std::vector<double> ro(n + 1, reflectance_percent(mm, 0.0));
     std::vector<char> sstarted(ns, 0);
     // First threshold not yet reached, per horizon.
@@ -594,7 +597,7 @@ ThermalResult detail::run_with_field(const BurialPaths& h, const ThermalData& d,
                 ro[i] = reflectance_percent(mm, hro[i].fraction_reacted());
                 while (next_window[i] < 3 && ro[i] >= MATURITY_THRESHOLDS[next_window[i]]) {
                     const double tau = crossing(mm, before, th_prev[i], th[i], dt,
-                                                MATURITY_THRESHOLDS[next_window[i]]);
+                                                MATURITY_THRESHOLDS[next_window[i]], trial);
                     window_age[i][next_window[i]] = tp - tau * dt;
                     ++next_window[i];
                 }

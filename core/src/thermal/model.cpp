@@ -344,13 +344,15 @@ private:
         const double A = heat_[u];
         for_pieces(a, b, o_.max_piece_km, [&](double za, double zb) {
             const double half = 0.5 * (zb - za);
-            double inv_k[NG], prod[NG];
+            // The calls first, then the arithmetic, which then keeps its
+            // values in registers rather than saving them around each call.
+            double phi[NG], inv_k[NG], prod[NG];
+            for (int k = 0; k < NG; ++k) phi[k] = porosity(u, za + half * (GL5_X[k] + 1.0));
+            // Geometric mean k = km**(1-phi) kw**phi.
+            for (int k = 0; k < NG; ++k) inv_k[k] = std::exp(-(ln_km + phi[k] * dln));
             double dR = 0.0, dH = 0.0;
             for (int k = 0; k < NG; ++k) {
-                const double phi = porosity(u, za + half * (GL5_X[k] + 1.0));
-                // Geometric mean k = km**(1-phi) kw**phi.
-                inv_k[k] = std::exp(-(ln_km + phi * dln));
-                prod[k] = A * (1.0 - phi);
+                prod[k] = A * (1.0 - phi[k]);
                 dR += GL5_W[k] * inv_k[k];
                 dH += GL5_W[k] * prod[k];
             }

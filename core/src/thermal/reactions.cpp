@@ -79,13 +79,15 @@ struct Ladder {
 template <int N>
 void accumulate_ladder(const double* xs, const double* ws, int s, int m, double ta, double tb,
                        const Ladder& l, double* add, std::size_t first, std::size_t n) {
-    double v[N], r[N];
-    for (int k = 0; k < N; ++k) {
-        const double tau = (s + 0.5 * (1.0 + xs[k])) / m;
-        const double t = ta + (tb - ta) * tau;
-        r[k] = std::exp(-l.step_over_r / t);
-        v[k] = ws[k] * (l.first_power >= 0 ? power(r[k], l.first_power) : std::exp(-l.first_over_r / t));
-    }
+    // The exponentials of all nodes first, then the products, which then
+    // keep their values in registers rather than around each call.
+    double t[N], v[N], r[N];
+    for (int k = 0; k < N; ++k) t[k] = ta + (tb - ta) * ((s + 0.5 * (1.0 + xs[k])) / m);
+    for (int k = 0; k < N; ++k) r[k] = std::exp(-l.step_over_r / t[k]);
+    if (l.first_power >= 0)
+        for (int k = 0; k < N; ++k) v[k] = ws[k] * power(r[k], l.first_power);
+    else
+        for (int k = 0; k < N; ++k) v[k] = ws[k] * std::exp(-l.first_over_r / t[k]);
     for (std::size_t i = 0; i < first; ++i)
         for (int k = 0; k < N; ++k) v[k] *= r[k];
     for (std::size_t i = first; i < n; ++i) {

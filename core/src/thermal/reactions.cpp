@@ -76,9 +76,13 @@ struct Ladder {
 // with the nodes innermost (independent chains of products).
 // Reactions before first get no sums, but the ladder of products runs
 // through them as for all, so that the sums of the others are the same.
-template <int N>
+// DIRECT, for a step of one sub-interval: extent[i] += scale * sum in place
+// of add[i] += sum, what the sums added to add[i] = 0 and then scaled would
+// give (0 + sum is sum).
+template <int N, bool DIRECT = false>
 void accumulate_ladder(const double* xs, const double* ws, int s, int m, double ta, double tb,
-                       const Ladder& l, double* add, std::size_t first, std::size_t n) {
+                       const Ladder& l, double* add, std::size_t first, std::size_t n,
+                       double scale = 0.0, double* extent = nullptr) {
     // The exponentials of all nodes first, then the products, which then
     // keep their values in registers rather than around each call.
     double t[N], v[N], r[N];
@@ -96,7 +100,10 @@ void accumulate_ladder(const double* xs, const double* ws, int s, int m, double 
             sum += v[k];
             v[k] *= r[k];
         }
-        add[i] += sum;
+        if constexpr (DIRECT)
+            extent[i] += scale * sum;
+        else
+            add[i] += sum;
     }
 }
 
@@ -167,6 +174,17 @@ void ReactionSet::advance(double t0_C, double t1_C, double dt_Ma, std::span<doub
     const double tb = t1_C + KELVIN_AT_0C;
     const double c = 0.5 * max_energy_kcal_ / GAS_CONSTANT_KCAL * std::fabs(1.0 / ta - 1.0 / tb);
 
+    const Ladder l{step_over_r_, first_over_r_, first_power_};
+    if (ladder_ && c <= C_MAX_3) {
+        // One sub-interval: the sums go straight to the extents.
+        const double h_s = dt_Ma * SECONDS_PER_MA;
+        const double scale = reactions_[0].frequency_per_s * 0.5 * h_s;
+        if (c <= C_MAX_2)
+            accumulate_ladder<2, true>(GL2_X, GL2_W, 0, 1, ta, tb, l, nullptr, first, n, scale, extent.data());
+        else
+            accumulate_ladder<3, true>(GL3_X, GL3_W, 0, 1, ta, tb, l, nullptr, first, n, scale, extent.data());
+        return;
+    }
     // Sums of reactions first..n-1 only (add[i] for i < first is never read).
     std::array<double, STACK_REACTIONS> small;
     std::vector<double> large;
@@ -177,7 +195,6 @@ void ReactionSet::advance(double t0_C, double t1_C, double dt_Ma, std::span<doub
     } else {
         std::fill(add + first, add + n, 0.0);
     }
-    const Ladder l{step_over_r_, first_over_r_, first_power_};
     int m = 1;
     if (c <= C_MAX_2) {
         if (ladder_) accumulate_ladder<2>(GL2_X, GL2_W, 0, 1, ta, tb, l, add, first, n);

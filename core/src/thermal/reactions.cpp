@@ -47,19 +47,16 @@ constexpr double FIRST_POWER_MAX = 1000.0;
 // Reactions up to this count keep their quadrature sums on the stack.
 constexpr std::size_t STACK_REACTIONS = 64;
 
-// r**n by squaring (n >= 0).
+// r**n by squaring (n >= 0): r squared along the bits of n from the lowest,
+// the result taking the square of each set bit, the first of them as it is
+// (not times 1.0: the same value), so r**17 is r**16 * r.
 inline double power(double r, int n) {
-    double result = 1.0;
-    bool first = true;
-    while (n > 0) {
-        if (n & 1) {
-            // The first factor is taken as it is, not times 1.0: the same
-            // value, and the order of the products is that of r**16 * r.
-            result = first ? r : result * r;
-            first = false;
-        }
-        n >>= 1;
-        if (n > 0) r *= r;
+    if (n <= 0) return 1.0;
+    for (; !(n & 1); n >>= 1) r *= r;
+    double result = r;
+    for (n >>= 1; n > 0; n >>= 1) {
+        r *= r;
+        if (n & 1) result = result * r;
     }
     return result;
 }

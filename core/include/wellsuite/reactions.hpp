@@ -72,7 +72,8 @@ public:
 
     // advance(a0_C, a1_C, a_dt_Ma, a_extent, a_first) and then the same for
     // b: the same extents, the two integrations interleaved where both are
-    // ladder steps of one sub-interval. The extents must not overlap.
+    // ladder steps of one sub-interval. The extents must not overlap. Throws
+    // as advance.
     void advance_pair(double a0_C, double a1_C, double a_dt_Ma, std::span<double> a_extent, std::size_t a_first,
                       double b0_C, double b1_C, double b_dt_Ma, std::span<double> b_extent,
                       std::size_t b_first) const;

@@ -91,6 +91,31 @@ void BM_thermal_100_units(benchmark::State& state) {
 }
 BENCHMARK(BM_thermal_100_units)->Unit(benchmark::kMillisecond);
 
+// The same geometry as a run file read and backstripped as wellsuite thermal
+// does: horizon i at 50 i m and 2.5 i Ma, units of the parameter file's
+// first five lithological types in turn with their default depth-porosity
+// functions (evaluated in float at every quadrature node, as for every real
+// well), the same thermal data.
+void BM_thermal_100_units_backstripped(benchmark::State& state) {
+    std::ostringstream text;
+    text << "Benchmark well of 100 units\nmetres metres\n0 0\n%%%\n";
+    for (int i = 0; i <= 100; ++i) {
+        text << 2.5 * i << ' ' << 50 * i << " 0.05 0.1 0 0";
+        if (i < 100) text << ' ' << (i % 5 + 1) << " 0";
+        text << '\n';
+    }
+    text << "%%%\n";
+    records::TextReader par(example("WELL.PAR"));
+    const wellsuite::Parameters prm = wellsuite::read_parameters(par, wellsuite::ParameterFile::sedhis);
+    records::TextReader run(text.str());
+    const wellsuite::analysis::RunFile r = wellsuite::analysis::read_run_file(run, prm.lit);
+    const BurialPaths h = thermal_input(wellsuite::analysis::backstrip(r, prm));
+    const ThermalData d = data_with_samples();
+    for (auto _ : state) benchmark::DoNotOptimize(run_thermal(h, d));
+    state.counters["rows"] = static_cast<double>(run_thermal(h, d).history.size());
+}
+BENCHMARK(BM_thermal_100_units_backstripped)->Unit(benchmark::kMillisecond);
+
 void BM_calibrate_ns1(benchmark::State& state) {
     const BurialPaths h = thermal_fixture::make_history(thermal_fixture::ns1_units());
     const ThermalData d = data_with_samples();

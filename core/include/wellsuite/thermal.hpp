@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wellsuite/dpfunc.hpp"
+
 namespace wellsuite::thermal {
 
 // ---------------------------------------------------------------------------
@@ -120,9 +122,19 @@ struct BurialPaths {
     std::vector<std::vector<double>> depth_km;
     // Unit i = 1..n (index 0 unused): lithological type code 1..20.
     std::vector<int> lith;
-    // Porosity (fraction, 0..1) of unit i at depth z_km below the surface.
+    // Porosity (fraction, 0..1) of unit i at depth z_km below the surface:
+    // functions[i].phi(z_km) in float, as the backstripping evaluates it,
+    // where functions is given (n + 1 entries, index 0 unused; what
+    // thermal_input makes), else porosity(i, z_km), a law of the caller's
+    // own. The quadratures of the model call one of them at every node, the
+    // first without an indirect call.
+    std::vector<PorosityFunction> functions;
     std::function<double(int unit, double z_km)> porosity;
 };
+
+// Porosity of unit `unit` of h at z_km, as the model takes it (functions,
+// else porosity), checked to lie in 0..1 (throws Error outside).
+double porosity_of(const BurialPaths& h, int unit, double z_km);
 
 // A history of a quantity, piecewise linear in age between its points and
 // constant before the oldest and after the youngest point. Points in

@@ -42,9 +42,6 @@ double depth_at_solid_fraction(const BurialPaths& h, int u, double a, double b, 
 // A number in a message: 6 significant digits.
 std::string message_number(double x);
 
-// Porosity of unit u at z_km, checked to lie in 0..1 (throws Error).
-double porosity_at(const BurialPaths& h, int u, double z_km);
-
 // The calibration of calibrate with the model run: the same search over
 // the heat flow of the data given to run.
 using Runner = std::function<ThermalResult(const ThermalData&)>;

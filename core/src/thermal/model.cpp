@@ -107,7 +107,8 @@ void for_pieces(double a, double b, double max_piece, F&& f) {
 
 // Called at every quadrature node: the message is built out of line.
 inline double checked_porosity(const BurialPaths& h, int u, double z) {
-    const double phi = h.porosity(u, z);
+    const double phi = h.functions.empty() ? h.porosity(u, z)
+                                           : static_cast<double>(h.functions[u].phi(static_cast<float>(z)));
     if (!(phi >= 0.0 && phi <= 1.0)) porosity_outside(u, z, phi);
     return phi;
 }
@@ -156,7 +157,8 @@ int check_history(const BurialPaths& h) {
              {"    Levels: " + std::to_string(n + 1) + "   depth rows: " +
               std::to_string(h.depth_km.size()) + "   lithology entries: " +
               std::to_string(h.lith.size())});
-    if (!h.porosity) fail("Burial history without porosity functions");
+    if (h.functions.empty() ? !h.porosity : static_cast<int>(h.functions.size()) != n + 1)
+        fail("Burial history without porosity functions");
     for (int k = 1; k <= n; ++k)
         if (!(h.age_Ma[k] > h.age_Ma[k - 1]))
             fail("Ages of the burial history do not increase",
@@ -719,8 +721,6 @@ void detail::check_model_input(const BurialPaths& h, const ThermalParameters& p,
     const Model model(h, p, o);
 }
 
-double detail::porosity_at(const BurialPaths& h, int u, double z_km) {
-    return checked_porosity(h, u, z_km);
-}
+double porosity_of(const BurialPaths& h, int unit, double z_km) { return checked_porosity(h, unit, z_km); }
 
 }  // namespace wellsuite::thermal

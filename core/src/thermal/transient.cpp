@@ -489,7 +489,7 @@ private:
             const double s1 = pieces == 1 ? 1.0 : std::ldexp(1.0, piece - SURFACE_GRADING);
             for (int q = 0; q < NQ; ++q) {
                 const double s = s0 + (s1 - s0) * GQ_X[q];
-                const double phi = detail::porosity_at(h_, u, za + s * (zb - za));
+                const double phi = porosity_of(h_, u, za + s * (zb - za));
                 double ln_km = ln_km_[u];
                 if (o_.temperature_dependent_conductivity) {
                     // Lagged: the temperatures at the start of the step.

@@ -72,7 +72,7 @@ TEST(BurialThermalInput, PorosityIsEachUnitsOwnFunction) {
     };
     for (const Case& c : cases)
         for (double z : {0.25, 1.0, 2.5, 4.0})
-            EXPECT_NEAR(h.porosity(c.unit, z), c.phi(z), 2e-6) << c.what << " at " << z << " km";
+            EXPECT_NEAR(porosity_of(h, c.unit, z), c.phi(z), 2e-6) << c.what << " at " << z << " km";
 }
 
 }  // namespace

@@ -31,48 +31,82 @@ std::string clock_text(double s) {
 }  // namespace
 
 void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& work,
-                 const std::function<void(std::size_t)>& emit) {
+                 const std::function<void(std::size_t)>& emit, const std::function<void(std::size_t)>& after) {
     threads = std::max(1u, threads);
-    if (threads == 1 || n <= 1) {
+    auto in_turn = [&] {
         for (std::size_t i = 0; i < n; ++i) {
             work(i);
             emit(i);
+            if (after) after(i);
         }
+    };
+    if (threads == 1 || n <= 1) {
+        in_turn();
         return;
     }
+    const bool has_after = static_cast<bool>(after);
     const std::size_t window = 4 * static_cast<std::size_t>(threads);
     // Each side wakes the other only when it waits: a worker wakes the
     // emitter for the result it waits for, the emitter wakes waiting
     // workers once it has emitted the results that were ready together.
     std::mutex m;
-    std::condition_variable room;   // workers wait for the window to move
+    std::condition_variable room;   // workers wait for the window to move or an after
     std::condition_variable turn;   // the emitter waits for its next result
     std::size_t next = 0;      // next index to start
     std::size_t emitted = 0;   // indices below this have been emitted
+    std::size_t next_after = 0;  // next index whose after is to start (below emitted)
+    std::size_t afters = 0;    // afters done
     std::size_t waiting = 0;   // workers waiting for room
     bool stop = false;         // an error: start nothing more
     std::exception_ptr failed; // the first error of a worker
     std::vector<char> ready(n, 0);
+    // The results held: those started and not yet emitted (or, with after,
+    // whose after is not yet done).
+    auto released = [&] { return has_after ? afters : emitted; };
+    // With after, a worker stays until every after has started: the last
+    // emits still give it work.
+    auto finished = [&] { return next >= n && (!has_after || next_after >= n); };
 
     auto worker = [&] {
         for (;;) {
             std::size_t i;
+            bool is_after = false;
             {
                 std::unique_lock<std::mutex> lock(m);
-                if (!(stop || next >= n || next < emitted + window)) {
+                auto can_go = [&] {
+                    return stop || next_after < emitted || (next < n && next < released() + window) || finished();
+                };
+                if (!can_go()) {
                     ++waiting;
-                    room.wait(lock, [&] { return stop || next >= n || next < emitted + window; });
+                    room.wait(lock, can_go);
                     --waiting;
                 }
-                if (stop || next >= n) return;
-                i = next++;
+                if (stop) return;
+                if (next_after < emitted) {
+                    i = next_after++;
+                    is_after = true;
+                } else if (next < n && next < released() + window) {
+                    i = next++;
+                } else {
+                    return;   // finished
+                }
             }
             bool wake;
             try {
-                work(i);
-                std::lock_guard<std::mutex> lock(m);
-                ready[i] = 1;
-                wake = i == emitted;
+                if (is_after) {
+                    after(i);
+                    std::lock_guard<std::mutex> lock(m);
+                    ++afters;
+                    // The emitter waits for the last after; a worker may wait
+                    // for the room this after has made.
+                    wake = afters == n;
+                    if (waiting > 0) room.notify_one();
+                } else {
+                    work(i);
+                    std::lock_guard<std::mutex> lock(m);
+                    ready[i] = 1;
+                    wake = i == emitted;
+                }
             } catch (...) {
                 std::lock_guard<std::mutex> lock(m);
                 if (!failed) failed = std::current_exception();
@@ -108,10 +142,7 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
         // no memory for one): the wells run on those made; none at all,
         // they run here.
         if (pool.empty()) {
-            for (std::size_t i = 0; i < n; ++i) {
-                work(i);
-                emit(i);
-            }
+            in_turn();
             return;
         }
     }
@@ -132,6 +163,11 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
             wake = waiting > 0;
         }
         if (wake) room.notify_all();
+    }
+    if (has_after) {
+        std::unique_lock<std::mutex> lock(m);
+        turn.wait(lock, [&] { return afters == n || failed; });
+        if (failed) std::rethrow_exception(failed);
     }
 }
 

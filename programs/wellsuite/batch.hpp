@@ -18,8 +18,16 @@ namespace wellsuite_cli {
 // here. When the system gives fewer threads than asked, the work runs on
 // those it gives (on this thread when none). The order of the emits does
 // not depend on threads.
+//
+// after, when given, runs after(i) once emit(i) is done, on one of the
+// threads (in any order, several at once), before run_ordered returns:
+// what emit(i) only decided in order (where a well's bytes go) is carried
+// out in parallel (writing them). A worker takes a waiting after(i) before
+// it starts an index, and the window counts results until their after is
+// done. An error of after ends the run as one of work does.
 void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& work,
-                 const std::function<void(std::size_t)>& emit);
+                 const std::function<void(std::size_t)>& emit,
+                 const std::function<void(std::size_t)>& after = nullptr);
 
 // The progress bar on standard error: shown only when standard error is a
 // terminal, not quiet, and the work has taken more than a second; at most a

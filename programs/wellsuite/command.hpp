@@ -67,9 +67,12 @@ Failure failure_of(std::exception_ptr e);
 // name left by an earlier run. Shows the progress bar. Returns the exit
 // status: 0 when every well succeeded, 1 otherwise. An error of emit or of
 // an error file (a full disk) ends the run: it is thrown after the threads
-// are joined, the files already committed stay.
+// are joined, the files already committed stay. after, when given, runs
+// after(index) for every well once it has been emitted (or its failure
+// recorded), on any of the threads (run_ordered's after).
 int run_wells(const std::vector<WellInput>& wells, const CommonOptions& o, const std::string& error_dir,
-              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit);
+              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit,
+              const std::function<void(std::size_t)>& after = nullptr);
 
 // The subcommands; each adds itself to app and returns the function that runs
 // it after parsing.

@@ -34,14 +34,34 @@ char* shortest_float(char* out, float x) {
     int e = dec.exponent;   // x = sig * 10^e
     // A shortest decimal ends in a digit other than 0.
     while (sig % 10 == 0) sig /= 10, ++e;
-    char d[10];
-    int n = 0;
-    for (std::uint32_t s = sig; s != 0; s /= 10) d[9 - n++] = static_cast<char>('0' + s % 10);
-    const char* digits = d + 10 - n;
+    // The digits, two at a time, at the end of the first 10 characters of
+    // d; the rest of d gives the fixed-size copies below room to read.
+    static constexpr char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char d[32] = {};
+    char* p = d + 10;
+    std::uint32_t s = sig;
+    while (s >= 100) {
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * (s % 100), 2);
+        s /= 100;
+    }
+    if (s >= 10) {
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * s, 2);
+    } else {
+        *--p = static_cast<char>('0' + s);
+    }
+    const int n = static_cast<int>(d + 10 - p);
     const int exp10 = e + n - 1;   // the exponent of the exponent form
     const int mag = exp10 < 0 ? -exp10 : exp10;
     const int sci_chars = n + (n > 1 ? 1 : 0) + 2 + (mag >= 100 ? 3 : 2);
     const int fixed_chars = e >= 0 ? n + e : (-e < n ? n + 1 : 2 - e);
+    // The copies are of a fixed 16 characters (no call), within the room
+    // of SHORTEST_CHARS; only the characters counted are the text.
+    static_assert(SHORTEST_CHARS >= 1 + 2 + 4 + 16 + 1, "room for the fixed-size copies");
     if (fixed_chars <= sci_chars) {
         if (e >= 0) {
             // A whole number: its exact digits (33554528, not 33554530),
@@ -51,31 +71,27 @@ char* shortest_float(char* out, float x) {
         }
         if (-e < n) {
             const int whole = n + e;
-            std::memcpy(out, digits, static_cast<std::size_t>(whole));
-            out += whole;
-            *out++ = '.';
-            std::memcpy(out, digits + whole, static_cast<std::size_t>(-e));
-            return out + (-e);
+            std::memcpy(out, p, 16);
+            out[whole] = '.';
+            std::memcpy(out + whole + 1, p + whole, 16);
+            return out + n + 1;
         }
-        *out++ = '0';
-        *out++ = '.';
-        std::memset(out, '0', static_cast<std::size_t>(-e - n));
-        out += -e - n;
-        std::memcpy(out, digits, static_cast<std::size_t>(n));
-        return out + n;
+        // 0.000ddd: at most 4 zeros after the point (the fixed form is no
+        // longer than the exponent form).
+        const int zeros = -e - n;
+        std::memcpy(out, "0.0000", 6);
+        std::memcpy(out + 2 + zeros, p, 16);
+        return out + 2 + zeros + n;
     }
-    *out++ = digits[0];
-    if (n > 1) {
-        *out++ = '.';
-        std::memcpy(out, digits + 1, static_cast<std::size_t>(n - 1));
-        out += n - 1;
-    }
+    out[0] = p[0];
+    out[1] = '.';
+    std::memcpy(out + 2, p + 1, 16);
+    out += n > 1 ? n + 1 : 1;
     *out++ = 'e';
     *out++ = exp10 < 0 ? '-' : '+';
     if (mag >= 100) *out++ = static_cast<char>('0' + mag / 100);
-    *out++ = static_cast<char>('0' + mag / 10 % 10);
-    *out++ = static_cast<char>('0' + mag % 10);
-    return out;
+    std::memcpy(out, PAIRS + 2 * (mag % 100), 2);
+    return out + 2;
 }
 
 template <class T>

@@ -380,8 +380,9 @@ void AtomicFile::commit() {
     // The same mode as a file created by the user's umask.
     const mode_t mask = umask(0);
     umask(mask);
-    // A positioned file ends with its bytes, not with what was allocated.
-    if (positioned_ && allocated_ > end_ && ::ftruncate(fileno(fp_), static_cast<off_t>(end_)) != 0)
+    // A positioned file ends with its bytes, not with what was allocated
+    // (a step that failed may have left some allocation too).
+    if (positioned_ && ::ftruncate(fileno(fp_), static_cast<off_t>(end_)) != 0)
         platform::run_time_error("writing", path_, errno);
     std::FILE* fp = fp_;
     fp_ = nullptr;

@@ -65,8 +65,15 @@ char* shortest_float(char* out, float x) {
     if (fixed_chars <= sci_chars) {
         if (e >= 0) {
             // A whole number: its exact digits (33554528, not 33554530),
-            // as many as the shortest digits and their zeros. The fixed
-            // form is taken only below 10^14 here, within 64 bits.
+            // as many as the shortest digits and their zeros. Below 2^24
+            // every whole number is a float, so the exact digits are the
+            // shortest ones and their zeros (at most 5 here). The fixed
+            // form is taken only below 10^14, within 64 bits.
+            if (x < 16777216.0f) {
+                std::memcpy(out, p, 16);
+                std::memcpy(out + n, "00000000", 8);
+                return out + n + e;
+            }
             return std::to_chars(out, out + 24, static_cast<std::uint64_t>(x)).ptr;
         }
         if (-e < n) {

@@ -46,14 +46,16 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
     }
     const bool has_after = static_cast<bool>(after);
     const std::size_t window = 4 * static_cast<std::size_t>(threads);
-    // Each side wakes the other only when it waits: a worker wakes the
-    // emitter for the result it waits for, the emitter wakes waiting
-    // workers once it has emitted the results that were ready together.
+    // The workers emit too: the one that finishes the result the emits wait
+    // for emits it and the results ready after it, while the others go on;
+    // so no thread of its own has to be woken (and scheduled on a busy
+    // machine) for each result. This thread waits for the end.
     std::mutex m;
     std::condition_variable room;   // workers wait for the window to move or an after
-    std::condition_variable turn;   // the emitter waits for its next result
+    std::condition_variable turn;   // this thread waits for the end or an error
     std::size_t next = 0;      // next index to start
     std::size_t emitted = 0;   // indices below this have been emitted
+    bool emitting = false;     // a worker is emitting
     std::size_t next_after = 0;  // next index whose after is to start (below emitted)
     std::size_t afters = 0;    // afters done
     std::size_t waiting = 0;   // workers waiting for room
@@ -66,59 +68,77 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
     // With after, a worker stays until every after has started: the last
     // emits still give it work.
     auto finished = [&] { return next >= n && (!has_after || next_after >= n); };
+    auto done = [&] { return emitted == n && (!has_after || afters == n); };
+
+    // Emits the results ready from emitted on, with the lock held on entry
+    // and exit (not while emitting).
+    auto emit_ready = [&](std::unique_lock<std::mutex>& lock) {
+        emitting = true;
+        while (!stop && emitted < n && ready[emitted] != 0) {
+            const std::size_t from = emitted;
+            std::size_t end = from + 1;
+            while (end < n && ready[end] != 0) ++end;
+            lock.unlock();
+            for (std::size_t i = from; i < end; ++i) emit(i);
+            lock.lock();
+            emitted = end;
+            if (waiting > 0) room.notify_all();
+        }
+        emitting = false;
+        if (done()) turn.notify_one();
+    };
 
     auto worker = [&] {
+        // The lock is taken once between two jobs: to record the job done
+        // (and emit what it made ready) and to take the next.
+        std::unique_lock<std::mutex> lock(m);
         for (;;) {
+            auto can_go = [&] {
+                return stop || next_after < emitted || (next < n && next < released() + window) || finished();
+            };
+            if (!can_go()) {
+                ++waiting;
+                room.wait(lock, can_go);
+                --waiting;
+            }
+            if (stop) return;
             std::size_t i;
             bool is_after = false;
-            {
-                std::unique_lock<std::mutex> lock(m);
-                auto can_go = [&] {
-                    return stop || next_after < emitted || (next < n && next < released() + window) || finished();
-                };
-                if (!can_go()) {
-                    ++waiting;
-                    room.wait(lock, can_go);
-                    --waiting;
-                }
-                if (stop) return;
-                if (next_after < emitted) {
-                    i = next_after++;
-                    is_after = true;
-                } else if (next < n && next < released() + window) {
-                    i = next++;
-                } else {
-                    return;   // finished
-                }
+            if (next_after < emitted) {
+                i = next_after++;
+                is_after = true;
+            } else if (next < n && next < released() + window) {
+                i = next++;
+            } else {
+                return;   // finished
             }
-            bool wake;
+            lock.unlock();
             try {
                 if (is_after) {
                     after(i);
-                    std::lock_guard<std::mutex> lock(m);
+                    lock.lock();
                     ++afters;
-                    // The emitter waits for the last after; a worker may wait
-                    // for the room this after has made.
-                    wake = afters == n;
-                    if (waiting > 0) room.notify_one();
+                    if (done()) turn.notify_one();
                 } else {
                     work(i);
-                    std::lock_guard<std::mutex> lock(m);
+                    lock.lock();
                     ready[i] = 1;
-                    wake = i == emitted;
+                    if (!emitting && i == emitted) emit_ready(lock);
                 }
             } catch (...) {
-                std::lock_guard<std::mutex> lock(m);
+                if (!lock.owns_lock()) lock.lock();
                 if (!failed) failed = std::current_exception();
                 stop = true;
-                wake = true;
+                emitting = false;
+                room.notify_all();
+                turn.notify_one();
+                return;
             }
-            if (wake) turn.notify_one();
         }
     };
     std::vector<std::thread> pool;
-    // Every way out of here, an error of emit included, joins the workers
-    // first: a joinable thread destroyed would end the process.
+    // Every way out of here, an error included, joins the workers first: a
+    // joinable thread destroyed would end the process.
     struct Joiner {
         std::vector<std::thread>& pool;
         std::mutex& m;
@@ -146,29 +166,9 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
             return;
         }
     }
-    while (emitted < n) {
-        std::size_t end;
-        {
-            std::unique_lock<std::mutex> lock(m);
-            turn.wait(lock, [&] { return ready[emitted] != 0 || failed; });
-            if (failed) std::rethrow_exception(failed);
-            end = emitted + 1;
-            while (end < n && ready[end] != 0) ++end;
-        }
-        for (std::size_t i = emitted; i < end; ++i) emit(i);
-        bool wake;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            emitted = end;
-            wake = waiting > 0;
-        }
-        if (wake) room.notify_all();
-    }
-    if (has_after) {
-        std::unique_lock<std::mutex> lock(m);
-        turn.wait(lock, [&] { return afters == n || failed; });
-        if (failed) std::rethrow_exception(failed);
-    }
+    std::unique_lock<std::mutex> lock(m);
+    turn.wait(lock, [&] { return failed || done(); });
+    if (failed) std::rethrow_exception(failed);
 }
 
 Progress::Progress(std::size_t total, bool quiet, std::string what)

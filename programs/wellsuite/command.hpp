@@ -59,7 +59,7 @@ void remove_error_file(const std::string& error_dir, const std::string& well);
 Failure failure_of(std::exception_ptr e);
 
 // Runs compute(well) for every well on the threads of o, each in its own
-// slot, then emit(index) in input order on this thread. A well whose compute
+// slot, then emit(index) in input order, one at a time (run_ordered). A well whose compute
 // throws, whatever the error (failure_of), is failed: its records
 // go to DIR/<well>.err (records ending in CR LF, as the programs' error
 // logs) and its line to the summary on standard error at the end ("well:

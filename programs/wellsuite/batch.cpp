@@ -45,7 +45,11 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
         return;
     }
     const bool has_after = static_cast<bool>(after);
-    const std::size_t window = 4 * static_cast<std::size_t>(threads);
+    // Results wait in the window behind one that is late (a thread the
+    // system has set aside for a while on a busy machine): a wide window
+    // keeps the other threads working meanwhile. A result of one well is
+    // some tens of kB.
+    const std::size_t window = 32 * static_cast<std::size_t>(threads);
     // The workers emit too: the one that finishes the result the emits wait
     // for emits it and the results ready after it, while the others go on;
     // so no thread of its own has to be woken (and scheduled on a busy

@@ -11,9 +11,9 @@ namespace wellsuite_cli {
 // emit(i) in the order of i, one at a time, each as soon as work(i) and
 // every earlier emit are done: on the thread that finished the result the
 // emits waited for (the calling thread waits for the end). work(i) keeps
-// its result where emit(i) finds it (for example slot i of a vector the caller owns); at most a
-// window of a few results per thread waits for its turn, so the memory held
-// does not grow with n. A failed well is a result like any other, so work
+// its result where emit(i) finds it (for example slot i of a vector the
+// caller owns); at most a window of 32 results per thread waits for its
+// turn, so the memory held does not grow with n. A failed well is a result like any other, so work
 // should not throw; an error of work or emit ends the run: no index is
 // started after it, the threads are joined, and the error is rethrown
 // here. When the system gives fewer threads than asked, the work runs on

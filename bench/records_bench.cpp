@@ -1,4 +1,5 @@
-// The field-layout writer: one F9.4, E12.4 and G12.6 field, and page 3 of
+// The field-layout writer: one F9.4, E12.4 and G12.6 field, a row of F9.4
+// fields by the writer and by its exact route alone, and page 3 of
 // the burial report (decompacted burial depths) for 100 levels, formatted
 // with the layouts of that page a field at a time into new strings, and as
 // the report writes it, a row at a time into one buffer. A counting operator new shows the
@@ -103,11 +104,16 @@ void BM_Page3HundredLevelsOneBuffer(benchmark::State& state) {
         for (int l1 = NU; l1 >= 0; l1 -= nc) {
             const int l2 = std::max(0, l1 - nc + 1);
             rec.assign("  AGE    ");
-            for (int l = l1; l >= l2; --l) records::append1(rec, "3X,F5.1,1X", {age[std::size_t(l)]});
+            for (int l = l1; l >= l2; --l) {
+                rec.append(3, ' ');
+                records::append_fixed(rec, &age[std::size_t(l)], 1, 5, 1);
+                rec += ' ';
+            }
             bytes += rec.size();
             for (int lr = NU; lr >= l2; --lr) {
-                rec.clear();
-                records::append1(rec, "1X,F5.1,\" |\"", {age[std::size_t(lr)]});
+                rec.assign(1, ' ');
+                records::append_fixed(rec, &age[std::size_t(lr)], 1, 5, 1);
+                rec += " |";
                 const int first = std::min(l1, lr);
                 rec.append(std::size_t(1 + 9 * (l1 - first)), ' ');
                 std::size_t n = 0;
@@ -122,6 +128,24 @@ void BM_Page3HundredLevelsOneBuffer(benchmark::State& state) {
     state.counters["allocations"] = benchmark::Counter(double(allocations.load() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
+
+// A row of 13 fields F9.4 written in place, by the writer as the reports
+// use it (a product of doubles where it is exact) and by its exact integer
+// route alone, in the same run: the same bytes, the cost of each route.
+void fixed_row(benchmark::State& state, bool exact_only) {
+    const std::vector<float> v = values();
+    char row[13 * 9];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int c = 0; c < 13; ++c)
+            records::layout_detail::put_real_f(row + 9 * c, 9, v[(i + std::size_t(c)) & 255], 4, exact_only);
+        ++i;
+        benchmark::DoNotOptimize(row);
+    }
+    state.SetItemsProcessed(state.iterations() * 13);
+}
+void BM_FixedRowF9_4(benchmark::State& state) { fixed_row(state, false); }
+void BM_FixedRowF9_4ExactRoute(benchmark::State& state) { fixed_row(state, true); }
 
 }  // namespace
 
@@ -142,6 +166,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 BENCHMARK(BM_F9_4);
 BENCHMARK(BM_E12_4);
 BENCHMARK(BM_G12_6);
+BENCHMARK(BM_FixedRowF9_4);
+BENCHMARK(BM_FixedRowF9_4ExactRoute);
 BENCHMARK(BM_Page3HundredLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Page3HundredLevelsOneBuffer)->Unit(benchmark::kMicrosecond);
 

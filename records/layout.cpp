@@ -11,6 +11,7 @@
 // at most 112 digits, from a fixed-size big number.
 #include "records/layout.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -85,6 +86,31 @@ Binary binary(float x) {
     return b;
 }
 
+// Two digits at a time: the digits of 0 to 99.
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of n (at least one) ending at p, two at a time; returns their
+// start.
+template <class U>
+inline char* put_integer(char* p, U n) {
+    while (n >= 100) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * r, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * unsigned(n), 2);
+    } else {
+        *--p = char('0' + unsigned(n));
+    }
+    return p;
+}
+
 // ---------------------------------------------------------------------------
 // The rounded integer round(|x| x 10^k) as decimal digits: the digits held,
 // most significant first and without leading zeros ("0" for zero), followed
@@ -105,24 +131,8 @@ struct Digits {
         if (count > held) std::memset(out + held, '0', std::size_t(count - held));
     }
     void set(std::uint64_t n) {
-        // Two digits at a time from the end of the buffer.
-        static constexpr char PAIRS[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        char* p = buf + sizeof buf;
-        while (n >= 100) {
-            const unsigned r = unsigned(n % 100);
-            n /= 100;
-            p -= 2;
-            std::memcpy(p, PAIRS + 2 * r, 2);
-        }
-        if (n >= 10) {
-            p -= 2;
-            std::memcpy(p, PAIRS + 2 * n, 2);
-        } else {
-            *--p = char('0' + n);
-        }
+        // From the end of the buffer.
+        char* p = put_integer(buf + sizeof buf, n);
         d = p;
         len = int(buf + sizeof buf - p);
         zeros = 0;
@@ -367,40 +377,77 @@ bool put_fixed(char* out, int w, bool neg, const Digits& n, int d) {
     return true;
 }
 
-// Fw.d from round(|x| x 10^d) = n held in 64 bits, as put_fixed writes it
-// from the digits of n, straight into the field from its right end.
-bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
-    int total = 1;  // decimal digits of n, "0" for zero
-    while (total < 20 && n >= std::uint64_t(POW10.v[total])) ++total;
-    const int iplen = total <= d ? 1 : total - d;
-    const bool ip_zero = total <= d || (iplen == 1 && n == 0);
-    const bool show_ip = !ip_zero || d == 0 || int(neg) + 2 + d <= w;
-    const int len = int(neg) + (show_ip ? iplen : 0) + 1 + d;
-    if (len > w) return false;
+// The w blanks of a field: two overlapping 8-byte stores for the widths
+// of the reports.
+inline void blanks(char* out, int w) {
+    static constexpr char EIGHT[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (w >= 8 && w <= 16) {
+        std::memcpy(out, EIGHT, 8);
+        std::memcpy(out + w - 8, EIGHT, 8);
+    } else if (w >= 4 && w < 8) {
+        std::memcpy(out, EIGHT, 4);
+        std::memcpy(out + w - 4, EIGHT, 4);
+    } else {
+        for (int i = 0; i < w; ++i) out[i] = ' ';
+    }
+}
+
+// The field over its blanks, leftwards from its end: d decimals of n, the
+// point, the integer part and the sign; false when it does not fit. D is d
+// when it is one of the small counts of the reports (the digit loop then
+// unrolls), -1 otherwise.
+template <int D, class U>
+inline bool put_fixed_digits(char* out, int w, bool neg, U n, int d) {
+    if constexpr (D >= 0) d = D;
     char* p = out + w;
-    for (int i = 0; i < d; ++i) {
-        *--p = char('0' + n % 10);
+    int k = d;
+    for (; k >= 2; k -= 2) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, PAIRS + 2 * r, 2);
+    }
+    if (k == 1) {
+        *--p = char('0' + unsigned(n % 10));
         n /= 10;
     }
     *--p = '.';
-    if (show_ip) {
-        do {
-            *--p = char('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
+    // The 0 before the point only when the field has room for it.
+    if (n != 0 || d == 0 || int(neg) + 2 + d <= w) {
+        // Room for the integer part (at least one digit) and the sign: n
+        // below 10^room; any n of 64 bits fits in 20 columns.
+        const long room = long(p - out) - long(neg);
+        if (room < 1 || (room < 20 && std::uint64_t(n) >= std::uint64_t(POW10.v[room]))) return false;
+        p = put_integer(p, n);
     }
-    if (neg) *--p = '-';
-    while (p > out) *--p = ' ';
+    if (neg) {
+        if (p == out) return false;
+        *--p = '-';
+    }
     return true;
 }
 
-void put_f(char* out, int w, float x, int d) {
+// Fw.d from round(|x| x 10^d) = n held in 64 bits, as put_fixed writes it
+// from the digits of n. D as for put_fixed_digits. Returns false when the
+// number does not fit; the field is then partly written and the caller
+// fills it with asterisks.
+template <int D = -1>
+[[gnu::always_inline]] inline bool put_fixed64(char* out, int w, bool neg, std::uint64_t n, int d) {
+    if (d + 1 > w) return false;  // the point and the decimals alone
+    blanks(out, w);
+    // 32-bit division by constants is cheaper: most fields hold such an n.
+    if (n <= 0xFFFFFFFFu) return put_fixed_digits<D>(out, w, neg, std::uint32_t(n), d);
+    return put_fixed_digits<D>(out, w, neg, n, d);
+}
+
+// Fw.d by the exact integer route: round(|x| x 10^d) from scaled() when it
+// fits in 64 bits, else from the exact decimal expansion.
+[[gnu::noinline]] void put_f_exact(char* out, int w, float x, int d) {
     const Binary b = binary(x);
     // Infinity and NaN fit no field: like any number too large for its field
     // they fill it with asterisks, so that a reader of the report sees at
     // once that the value is not a number.
     if (!b.finite) return stars(out, w);
-    // The integer of rounded() when it fits in 64 bits: written directly.
     std::uint64_t v = 0;
     bool half = false;
     if (b.m == 0 || (scaled(b.m, b.q, d, v, half) && !(half && v == ~std::uint64_t(0)))) {
@@ -411,6 +458,64 @@ void put_f(char* out, int w, float x, int d) {
     rounded(b, d, n);
     if (!put_fixed(out, w, b.neg, n, d)) stars(out, w);
 }
+
+}  // namespace
+
+namespace {
+
+// Fw.d of x by double arithmetic where that is exact; false, writing
+// nothing, where it is not. round(|x| x 10^d), ties away from zero: |x| =
+// m x 2^q with m < 2^24 and 10^d = 5^d x 2^d with 5^d <= 5^12 < 2^28, so
+// |x| x 10^d has at most 52 significant bits and the product of the two
+// doubles is exact (no float scaled by at most 10^12 leaves the range of
+// double, subnormal floats included). Below 2^53 its integer part and the
+// fraction cut off are exact as well, so an exact tie is seen as one.
+// Larger scaled values, more decimals, infinity and NaN (which fail the
+// comparison) are left to the exact route.
+template <int D>
+[[gnu::always_inline]] inline bool put_f_shortcut(char* out, int w, float x, int d) {
+    static constexpr double POW10D[13] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if constexpr (D >= 0) d = D;
+    if (d < 0 || d > 12) return false;
+    const double y = double(std::fabs(x)) * POW10D[d];
+    if (!(y < 9007199254740992.0)) return false;  // 2^53
+    const std::int64_t f = std::int64_t(y);
+    const std::uint64_t n = std::uint64_t(f) + (y - double(f) >= 0.5 ? 1 : 0);
+    if (!put_fixed64<D>(out, w, std::signbit(x), n, d)) stars(out, w);
+    return true;
+}
+
+// count fields Fw.d of values at out. The decimals of the reports' fields
+// are fixed once for the whole row, so that the digit loops unroll.
+template <int D>
+void put_f_row(char* out, const float* values, std::size_t count, int w, int d, bool exact_only) {
+    for (std::size_t k = 0; k < count; ++k, out += w) {
+        if (exact_only || !put_f_shortcut<D>(out, w, values[k], d)) put_f_exact(out, w, values[k], d);
+    }
+}
+
+void put_f_fields(char* out, const float* values, std::size_t count, int w, int d, bool exact_only) {
+    switch (d) {
+    case 0: return put_f_row<0>(out, values, count, w, d, exact_only);
+    case 1: return put_f_row<1>(out, values, count, w, d, exact_only);
+    case 2: return put_f_row<2>(out, values, count, w, d, exact_only);
+    case 3: return put_f_row<3>(out, values, count, w, d, exact_only);
+    case 4: return put_f_row<4>(out, values, count, w, d, exact_only);
+    default: return put_f_row<-1>(out, values, count, w, d, exact_only);
+    }
+}
+
+}  // namespace
+
+void layout_detail::put_real_f(char* out, int w, float x, int d, bool exact_only) {
+    // One field: the digit loops as they come, without choosing a row's.
+    if (exact_only || !put_f_shortcut<-1>(out, w, x, d)) put_f_exact(out, w, x, d);
+}
+
+namespace {
+
+using layout_detail::put_real_f;
 
 // Ew.d from the d digits and the exponent e.
 void put_expo(char* out, int w, bool neg, const Digits& n, int d, int e) {
@@ -494,16 +599,13 @@ void put_g(char* out, int w, float x, int d) {
 
 void put_i(char* out, int w, int v) {
     char tmp[16];
-    int k = 0;
-    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
-    do {
-        tmp[k++] = char('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) tmp[k++] = '-';
+    char* const end = tmp + sizeof tmp;
+    char* p = put_integer(end, v < 0 ? 0u - unsigned(v) : unsigned(v));
+    if (v < 0) *--p = '-';
+    const int k = int(end - p);
     if (k > w) return stars(out, w);
-    std::memset(out, ' ', std::size_t(w - k));
-    for (int i = 0; i < k; ++i) out[w - k + i] = tmp[k - 1 - i];
+    blanks(out, w - k);
+    std::memcpy(out + (w - k), p, std::size_t(k));
 }
 
 // ---------------------------------------------------------------------------
@@ -521,26 +623,158 @@ public:
            std::vector<std::string>* all)
         : text_(text), values_(values), count_(count), cur_(cur), all_(all) {}
 
-    // false when output stopped at a value item with no value left.
+    // false when output stopped at a value item with no value left. The
+    // record's pointer, size, room and position and the next value are kept
+    // in locals while items are applied: every store into the record is a
+    // store of char, after which the members would have to be read again.
     bool run(const Item* items, int n) {
+        char* rec = rec_;
+        std::size_t size = size_, room = room_, pos = pos_, next = next_;
+        long steps = steps_;
+        const Value* const values = values_;
+        const std::size_t count = count_;
+        const auto save = [&] {
+            size_ = size;
+            pos_ = pos;
+            next_ = next;
+            steps_ = steps;
+        };
+        const auto load = [&] {
+            rec = rec_;
+            size = size_;
+            room = room_;
+            pos = pos_;
+            next = next_;
+            steps = steps_;
+        };
+        // w columns at the current position, over what is there.
+        const auto field = [&](std::size_t w) {
+            const std::size_t end = pos + w;
+            if (end > room) {
+                save();
+                grow(end);
+                load();
+            }
+            if (size < end) size = end;
+            char* p = rec + pos;
+            pos = end;
+            return p;
+        };
+        // On to column at (from 0), blanks from the end of the record.
+        const auto move_to = [&](std::size_t at) {
+            if (size < at) {
+                layout_fills(at - size);
+                if (at > room) {
+                    save();
+                    grow(at);
+                    load();
+                }
+                std::memset(rec + size, ' ', at - size);
+                size = at;
+            }
+            pos = at;
+        };
         for (int i = 0; i < n; i += 1 + (items[i].kind == Kind::group ? items[i].w : 0)) {
             const Item& it = items[i];
             if (it.kind == Kind::group) {
+                save();
                 for (int r = 0; r < it.count; ++r) {
                     if (!run(items + i + 1, it.w)) return false;
                 }
+                load();
                 continue;
             }
             for (int r = 0; r < it.count; ++r) {
                 // Nested repeat counts multiply: 99999(99999(T5)) would
                 // take 1E10 steps. No layout of the reports comes near the
                 // limit; one beyond it is malformed.
-                if (++steps_ > MAX_STEPS)
+                if (++steps > MAX_STEPS)
                     throw std::invalid_argument("field layout: repeats more than " + std::to_string(MAX_STEPS) +
                                                 " items in one write");
-                if (!apply(it)) return false;
+                switch (it.kind) {
+                case Kind::slash:
+                    save();
+                    new_record();
+                    load();
+                    continue;
+                case Kind::skip_x:
+                    move_to(pos + std::size_t(it.w));
+                    continue;
+                case Kind::tab_t:
+                    move_to(std::size_t(it.w - 1));
+                    continue;
+                case Kind::quoted_plain:
+                    layout_fills(std::size_t(it.d));
+                    if (it.d > 0) std::memcpy(field(std::size_t(it.d)), text_.data() + it.w, std::size_t(it.d));
+                    continue;
+                case Kind::quoted: {
+                    // The text as written, a doubled delimiter standing for one.
+                    const char delim = text_[std::size_t(it.w) - 1];
+                    std::size_t len = 0;
+                    for (int k = 0; k < it.d; ++k, ++len) {
+                        if (text_[std::size_t(it.w + k)] == delim) ++k;
+                    }
+                    layout_fills(len);
+                    char* out = field(len);
+                    for (int k = 0; k < it.d; ++k) {
+                        const char c = text_[std::size_t(it.w + k)];
+                        *out++ = c;
+                        if (c == delim) ++k;
+                    }
+                    continue;
+                }
+                default:
+                    break;
+                }
+                if (next >= count) {
+                    save();
+                    return false;
+                }
+                const Value& v = values[next++];
+                switch (it.kind) {
+                case Kind::text_a: {
+                    auto t = std::get_if<std::string_view>(&v);
+                    if (!t) wrong_kind("text value");
+                    // An empty view may hold no pointer at all: nothing to copy.
+                    if (it.w < 0) {
+                        if (!t->empty()) std::memcpy(field(t->size()), t->data(), t->size());
+                    } else if (t->size() >= std::size_t(it.w)) {
+                        std::memcpy(field(std::size_t(it.w)), t->data(), std::size_t(it.w));
+                    } else {
+                        char* out = field(std::size_t(it.w));
+                        const std::size_t pad = std::size_t(it.w) - t->size();
+                        std::memset(out, ' ', pad);
+                        if (!t->empty()) std::memcpy(out + pad, t->data(), t->size());
+                    }
+                    break;
+                }
+                case Kind::int_i: {
+                    auto iv = std::get_if<int>(&v);
+                    if (!iv) wrong_kind("integer value");
+                    put_i(field(std::size_t(it.w)), it.w, *iv);
+                    break;
+                }
+                case Kind::real_f:
+                case Kind::real_e:
+                case Kind::real_g: {
+                    auto f = std::get_if<float>(&v);
+                    if (!f) wrong_kind("real value");
+                    char* out = field(std::size_t(it.w));
+                    if (it.kind == Kind::real_f) {
+                        put_real_f(out, it.w, *f, it.d);
+                    } else if (it.kind == Kind::real_e) {
+                        put_e(out, it.w, *f, it.d);
+                    } else {
+                        put_g(out, it.w, *f, it.d);
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
             }
         }
+        save();
         return true;
     }
 
@@ -603,16 +837,6 @@ private:
         room_ = room;
     }
 
-    // n columns at the current position, over what is there.
-    char* field(std::size_t n) {
-        const std::size_t end = pos_ + n;
-        if (end > room_) grow(end);
-        if (size_ < end) size_ = end;
-        char* p = rec_ + pos_;
-        pos_ = end;
-        return p;
-    }
-
     // Refuses the write before a layout's own blanks or texts take the
     // columns of one write beyond MAX_LAYOUT_COLUMNS.
     void layout_fills(std::size_t n) {
@@ -620,97 +844,6 @@ private:
             throw std::invalid_argument("field layout: fills more than " + std::to_string(MAX_LAYOUT_COLUMNS) +
                                         " columns with blanks and texts in one write");
         layout_columns_ += n;
-    }
-
-    void move_to(std::size_t pos) {
-        if (size_ < pos) layout_fills(pos - size_);
-        pos_ = pos;
-        if (size_ < pos_) {
-            if (pos_ > room_) grow(pos_);
-            std::memset(rec_ + size_, ' ', pos_ - size_);
-            size_ = pos_;
-        }
-    }
-
-    float real_value(const Value& v) {
-        if (auto f = std::get_if<float>(&v)) return *f;
-        wrong_kind("real value");
-    }
-
-    bool apply(const Item& it) {
-        switch (it.kind) {
-        case Kind::slash:
-            new_record();
-            return true;
-        case Kind::skip_x:
-            move_to(pos_ + std::size_t(it.w));
-            return true;
-        case Kind::tab_t:
-            move_to(std::size_t(it.w - 1));
-            return true;
-        case Kind::quoted: {
-            // The text as written, a doubled delimiter standing for one.
-            const char delim = text_[std::size_t(it.w) - 1];
-            std::size_t n = 0;
-            for (int i = 0; i < it.d; ++i, ++n) {
-                if (text_[std::size_t(it.w + i)] == delim) ++i;
-            }
-            layout_fills(n);
-            char* out = field(n);
-            for (int i = 0; i < it.d; ++i) {
-                const char c = text_[std::size_t(it.w + i)];
-                *out++ = c;
-                if (c == delim) ++i;
-            }
-            return true;
-        }
-        default:
-            break;
-        }
-        if (next_ >= count_) return false;
-        const Value& v = values_[next_++];
-        switch (it.kind) {
-        case Kind::text_a: {
-            auto t = std::get_if<std::string_view>(&v);
-            if (!t) wrong_kind("text value");
-            // An empty view may hold no pointer at all: nothing to copy.
-            if (it.w < 0) {
-                if (!t->empty()) std::memcpy(field(t->size()), t->data(), t->size());
-            } else if (t->size() >= std::size_t(it.w)) {
-                std::memcpy(field(std::size_t(it.w)), t->data(), std::size_t(it.w));
-            } else {
-                char* out = field(std::size_t(it.w));
-                const std::size_t pad = std::size_t(it.w) - t->size();
-                std::memset(out, ' ', pad);
-                if (!t->empty()) std::memcpy(out + pad, t->data(), t->size());
-            }
-            break;
-        }
-        case Kind::int_i: {
-            auto n = std::get_if<int>(&v);
-            if (!n) wrong_kind("integer value");
-            put_i(field(std::size_t(it.w)), it.w, *n);
-            break;
-        }
-        case Kind::real_f: {
-            const float x = real_value(v);
-            put_f(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        case Kind::real_e: {
-            const float x = real_value(v);
-            put_e(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        case Kind::real_g: {
-            const float x = real_value(v);
-            put_g(field(std::size_t(it.w)), it.w, x, it.d);
-            break;
-        }
-        default:
-            break;
-        }
-        return true;
     }
 };
 
@@ -788,7 +921,7 @@ void append_fixed(std::string& rec, const float* values, std::size_t count, int 
     const std::size_t at = rec.size();
     rec.resize(at + count * std::size_t(w));
     char* out = rec.data() + at;
-    for (std::size_t k = 0; k < count; ++k, out += w) put_f(out, w, values[k], d);
+    put_f_fields(out, values, count, w, d, false);
 }
 
 std::string format1(const Layout& layout, std::initializer_list<Value> values) {

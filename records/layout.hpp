@@ -28,7 +28,9 @@ using Value = std::variant<int, float, std::string_view>;
 
 namespace layout_detail {
 
-enum class Kind : std::uint8_t { text_a, int_i, real_f, real_e, real_g, skip_x, tab_t, slash, quoted, group };
+// quoted_plain: a quoted text without a doubled delimiter, copied as it
+// stands.
+enum class Kind : std::uint8_t { text_a, int_i, real_f, real_e, real_g, skip_x, tab_t, slash, quoted, quoted_plain, group };
 
 // One parsed item. The items of a layout lie in one flat sequence; a group is
 // followed by the items of its body.
@@ -41,6 +43,12 @@ struct Item {
     std::int32_t d = 0;      // decimals or significant digits; quoted: length of
                              // the text as written (delimiters still doubled)
 };
+
+// The field Fw.d of x in the w characters at out: the one rule of every
+// F field. exact_only takes the exact integer route alone, without the
+// double-precision shortcut that serves most fields, so that tests can
+// compare the two.
+void put_real_f(char* out, int w, float x, int d, bool exact_only = false);
 
 // Throws std::invalid_argument naming the layout and what is wrong with it.
 [[noreturn]] void bad_layout(std::string_view layout, const char* what);
@@ -182,13 +190,14 @@ private:
             break;
         case '\'':
         case '"':
-            it.kind = Kind::quoted;
+            it.kind = Kind::quoted_plain;
             it.w = int(pos_);
             for (;;) {
                 if (pos_ >= s_.size()) bad_layout(s_, "unterminated text");
                 char t = s_[pos_++];
                 if (t == c) {
                     if (pos_ < s_.size() && s_[pos_] == c) {
+                        it.kind = Kind::quoted;
                         ++pos_;
                     } else {
                         break;

@@ -21,5 +21,8 @@ struct SplitRecord {
 
 // Splits rec as a record of width columns.
 SplitRecord split_record(std::string_view rec, std::size_t width);
+// The same into r, whose text keeps its room from one record to the next: a
+// reader of many records allocates nothing per record.
+void split_record(std::string_view rec, std::size_t width, SplitRecord& r);
 
 }  // namespace records

@@ -8,11 +8,6 @@ std::string pad(std::string_view s, std::size_t n) {
     return r;
 }
 
-std::string_view trim_right(std::string_view s) {
-    const std::size_t last = s.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
-
 std::string trim(std::string_view s) {
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string_view::npos) return std::string();

@@ -10,8 +10,13 @@ namespace records {
 // s cut or blank-padded to n characters.
 std::string pad(std::string_view s, std::size_t n);
 
-// s without trailing blanks.
-std::string_view trim_right(std::string_view s);
+// s without trailing blanks. Inline: the readers and the result pages trim
+// a short name or record for each value.
+inline std::string_view trim_right(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
 
 // s without leading and trailing blanks.
 std::string trim(std::string_view s);

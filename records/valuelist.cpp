@@ -1,7 +1,9 @@
 // The free-format value-list reader.
 #include "records/valuelist.hpp"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -76,6 +78,25 @@ bool parse_real(std::string_view s, float& out) {
         return true;
     }
     long adj = exp - frac_digits;
+    // Few digits and a small power of ten (W. D. Clinger, "How to read
+    // floating point numbers accurately", PLDI 1990, the fast path): the
+    // digits form an integer of at most 2^24 and 10^|adj| <= 10^10 = 2^10 x
+    // 5^10 with 5^10 < 2^24, both exact in float, so one IEEE multiplication
+    // or division rounds once, to the nearest float, as the conversion below
+    // does. Evaluated in float itself (FLT_EVAL_METHOD 0), not in double:
+    // rounding twice could differ.
+    static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float");
+    if (big.empty() && nd <= 8 && adj >= -10 && adj <= 10) {
+        static constexpr float POW10F[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        std::uint32_t digits = 0;
+        for (std::size_t k = 0; k < nd; ++k) digits = digits * 10 + std::uint32_t(small[k] - '0');
+        if (digits <= (1u << 24)) {
+            const float m = float(digits);
+            const float v = adj >= 0 ? m * POW10F[adj] : m / POW10F[-adj];
+            out = neg ? -v : v;
+            return true;
+        }
+    }
     // Value = 0.digits x 10^mag.
     long mag = long(nd) + adj;
     const float inf = std::numeric_limits<float>::infinity();

@@ -126,6 +126,32 @@ TEST_P(RealItems, RandomPatterns) {
     EXPECT_EQ(c.checked(), 2 * n);
 }
 
+// The double-precision shortcut of F fields against the exact integer route
+// alone (the same writer with the shortcut off), for every decimals count the
+// shortcut takes and one beyond: one positive bit pattern in 509 over all
+// finite floats (every exponent, ties and the hand-over at 2^53 among them),
+// in a wide field and in the narrowest that holds the decimals.
+TEST(FixedShortcut, MatchesExactRouteOverAllExponents) {
+    long failures = 0, checked = 0;
+    char fast[32], exact[32];
+    for (int d = 0; d <= 13; ++d) {
+        for (const int w : {25, d + 2}) {
+            for (uint32_t b = uint32_t(d); b < 0x7F800000u && failures < 10; b += 509u * uint32_t(SAMPLE)) {
+                const float x = from_bits(b);
+                records::layout_detail::put_real_f(fast, w, x, d, false);
+                records::layout_detail::put_real_f(exact, w, x, d, true);
+                ++checked;
+                if (std::memcmp(fast, exact, std::size_t(w)) != 0 && ++failures <= 10)
+                    ADD_FAILURE() << "F" << w << "." << d << " of bits " << std::hex << b << ": ["
+                                  << std::string(fast, std::size_t(w)) << "], want ["
+                                  << std::string(exact, std::size_t(w)) << "]";
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(checked, 100000);
+}
+
 // The real items of the reports, then narrow, wide and very precise ones
 // that take the other paths of the writer.
 constexpr long REPORTS = 2000000, OTHERS = 200000;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -234,6 +235,71 @@ TEST(FieldLayout, LayoutsMadeAtRunTime) {
     EXPECT_EQ(records::format1(v, {"x", 2.125f}), want);
     EXPECT_EQ(records::format1(p, {"x", 2.125f}), want);
     EXPECT_THROW(records::format1(std::string("F9"), {1.0f}), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// The double-precision shortcut of F fields against the exact integer route
+// it stands in for, field text for field text: random bit patterns for every
+// decimals count up to one past the shortcut's limit, and the values where it
+// must hand over or where it rounds (scaled values just below and above 2^53,
+// exact ties). The exhaustive suite runs a denser set.
+std::string fixed_field(float x, int w, int d, bool exact_only) {
+    std::string f(std::size_t(w), '?');
+    records::layout_detail::put_real_f(f.data(), w, x, d, exact_only);
+    return f;
+}
+
+TEST(FieldLayout, FixedShortcutMatchesExactRoute) {
+    std::mt19937 rng(7u);
+    long failures = 0;
+    const auto check = [&](float x, int w, int d) {
+        const std::string fast = fixed_field(x, w, d, false), exact = fixed_field(x, w, d, true);
+        if (fast != exact && ++failures <= 10)
+            ADD_FAILURE() << "F" << w << "." << d << " of " << std::hexfloat << x << ": [" << fast << "], want ["
+                          << exact << "]";
+    };
+    for (int d = 0; d <= 13; ++d) {
+        for (int i = 0; i < 20000; ++i) {
+            uint32_t bits = uint32_t(rng());
+            float x;
+            std::memcpy(&x, &bits, sizeof x);
+            check(x, 30, d);
+            check(x, d + 3, d);  // narrow: the sign and the 0 before the point
+        }
+        // Scaled values around 2^53, where the shortcut hands over.
+        const float edge = float(std::ldexp(1.0, 53) / std::pow(10.0, d));
+        for (float x = std::nextafter(edge, 0.0f), k = 0; k < 64; ++k, x = std::nextafter(x, INFINITY)) {
+            check(x, 30, d);
+            check(-x, 30, d);
+        }
+        // Exact ties: n + 1/2 in units of 10^-d, for the n whose tie is a float.
+        for (uint32_t n = 0; n < 4096; ++n) {
+            const double tie = (double(n) + 0.5) / std::pow(10.0, d);
+            const float x = float(tie);
+            if (double(x) == tie) {
+                check(x, 30, d);
+                check(-x, 9, d);
+            }
+        }
+    }
+    // The fixed fields of the reports, on values of the magnitudes they print.
+    const struct {
+        int w, d;
+    } report_fields[] = {{5, 1}, {6, 0}, {7, 0}, {8, 2}, {8, 3}, {9, 1}, {9, 2}, {9, 4}, {10, 2}, {11, 0}, {11, 1}};
+    std::uniform_real_distribution<float> exponent(-4.0f, 7.0f);
+    for (const auto& f : report_fields) {
+        for (int i = 0; i < 20000; ++i) {
+            const float v = std::pow(10.0f, exponent(rng));
+            check(i % 2 ? -v : v, f.w, f.d);
+        }
+    }
+    check(-0.0f, 9, 4);
+    check(INFINITY, 9, 4);
+    check(NAN, 9, 4);
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,37 @@ TEST(ReadList, TextWidthsAndRecordSources) {
     ASSERT_EQ(records::read_list_records(src, {&a}), READ_OK);
     EXPECT_EQ(a, 4.0f);
     EXPECT_EQ(b, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Reals of few digits take a shortcut (one float multiplication or division
+// by an exact power of ten); every one must read as the correctly rounded
+// conversion of its text. Random digit strings of 1 to 9 digits with the point
+// anywhere and exponents from -14 to 14, against std::from_chars.
+TEST(ReadList, ShortRealsReadCorrectlyRounded) {
+    std::mt19937 rng(29u);
+    int failures = 0;
+    for (int i = 0; i < 200000 && failures < 10; ++i) {
+        const int ndigits = 1 + int(rng() % 9);
+        std::string digits;
+        for (int k = 0; k < ndigits; ++k) digits += char('0' + rng() % 10);
+        const int point = int(rng() % std::uint32_t(ndigits + 1));
+        std::string text = digits.substr(0, std::size_t(point)) + "." + digits.substr(std::size_t(point));
+        if (text == ".") text = "0.";
+        const int e = int(rng() % 29) - 14;
+        if (e != 0) text += "E" + std::to_string(e);
+        float want = 0.0f;
+        const std::string canon = text.front() == '.' ? "0" + text : text;
+        std::from_chars(canon.data(), canon.data() + canon.size(), want);
+        float got = -1.0f;
+        ASSERT_EQ(records::read_list(text + "/", {&got}), READ_OK) << text;
+        if (std::memcmp(&got, &want, sizeof got) != 0 && ++failures <= 10)
+            ADD_FAILURE() << text << ": " << got << ", want " << want;
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

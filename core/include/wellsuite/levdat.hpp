@@ -10,11 +10,12 @@
 namespace wellsuite::analysis {
 
 // Wm(k) = (WMIN(k) + WMAX(k)) / 2, the mean paleo water depth at level k (km).
-float mean_water_depth(const RunData& d, int k);
+// Inline: the third result page takes one for each of its values.
+inline float mean_water_depth(const RunData& d, int k) { return (d.WMIN[k] + d.WMAX[k]) / 2.0f; }
 
 // Wm(k) + ZDEC(i, k): the depth of horizon i below sea level at level k
 // (km, k <= i), as the third result page shows it.
-float burial_depth(const RunData& d, int i, int k);
+inline float burial_depth(const RunData& d, int i, int k) { return mean_water_depth(d, k) + d.ZDEC(i, k); }
 
 // Level quantity VARNAME of d at level LEVEL (0..NU, horizon LEVEL at
 // AGE(LEVEL)), after decompact and load_correction: "UDB" uncorrected

@@ -21,7 +21,7 @@ constexpr std::string_view SEA_NOTICE =
 std::string_view unit_word(bool feet) { return feet ? "FEET  " : "METRES"; }
 
 // Puts piece into row from column col (1-based).
-void place(std::string& row, std::size_t col, const std::string& piece) {
+void place(std::string& row, std::size_t col, std::string_view piece) {
     row.replace(col - 1, piece.size(), piece);
 }
 
@@ -62,18 +62,24 @@ void input_listing(records::RecordWriter& out, const wellsuite::ReportContext& c
     int last = d.NU;
     if (NLT > last) last = NLT;
     if (4 > last) last = 4;
+    // One buffer for the rows and one for their pieces, reused from row to
+    // row.
+    std::string row, piece;
+    row.reserve(ROW_WIDTH);
+    piece.reserve(ROW_WIDTH);
     for (int k = 0; k <= last; ++k) {
-        std::string row(ROW_WIDTH, ' ');
+        row.assign(ROW_WIDTH, ' ');
+        piece.clear();
         if (k < d.NU) {
-            place(row, 21,
-                  records::format1("F5.1,F11.0,F7.0,F6.0,F7.0,F7.0,I4,I4,A",
-                                   {d.AGE[k], d.DEPTH[k], d.WMIN[k], d.WMAX[k], d.SLMIN[k],
-                                    d.SLMAX[k], d.LITH[k + 1], d.IFUNC[k + 1], "   |"}));
+            records::append1(piece, "F5.1,F11.0,F7.0,F6.0,F7.0,F7.0,I4,I4,A",
+                             {d.AGE[k], d.DEPTH[k], d.WMIN[k], d.WMAX[k], d.SLMIN[k], d.SLMAX[k],
+                              d.LITH[k + 1], d.IFUNC[k + 1], "   |"});
+            place(row, 21, piece);
         } else if (k == d.NU) {
-            place(row, 21,
-                  records::format1("F5.1,F11.0,F7.0,F6.0,F7.0,F7.0,A",
-                                   {d.AGE[k], d.DEPTH[k], d.WMIN[k], d.WMAX[k], d.SLMIN[k],
-                                    d.SLMAX[k], "  --  --   |"}));
+            records::append1(piece, "F5.1,F11.0,F7.0,F6.0,F7.0,F7.0,A",
+                             {d.AGE[k], d.DEPTH[k], d.WMIN[k], d.WMAX[k], d.SLMIN[k], d.SLMAX[k],
+                              "  --  --   |"});
+            place(row, 21, piece);
         } else {
             place(row, 75, "|");
         }

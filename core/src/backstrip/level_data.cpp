@@ -14,15 +14,9 @@ constexpr std::string_view DEPDAT_TAG = " -- function DEPDAT";
 constexpr std::string_view DIFDAT_TAG = " -- function DIFDAT";
 constexpr std::string_view ILLEGAL = "0Illegal value of argument ";
 
-// Mean paleo water depth at level k (km).
-
 [[noreturn]] void illegal(std::string rec) { throw wellsuite::Error({std::move(rec)}); }
 
 }  // namespace
-
-float mean_water_depth(const RunData& d, int k) { return (d.WMIN[k] + d.WMAX[k]) / 2.0f; }
-
-float burial_depth(const RunData& d, int i, int k) { return mean_water_depth(d, k) + d.ZDEC(i, k); }
 
 float DEPDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL) {
     if (LEVEL < 0 || LEVEL > d.NU)

@@ -175,14 +175,22 @@ private:
         for (int l1 = nu; l1 >= 0; l1 -= nc) {
             const int l2 = std::max(0, l1 - nc + 1);
             rec_.assign("  AGE    ");
-            for (int l = l1; l >= l2; --l) records::append1(rec_, "3X,F5.1,1X", {d.AGE[l]});
+            // Each age as the layout 3X,F5.1,1X writes it, without a layout
+            // to read for each of them.
+            for (int l = l1; l >= l2; --l) {
+                rec_.append(3, ' ');
+                records::append_fixed(rec_, &d.AGE[l], 1, 5, 1);
+                rec_ += ' ';
+            }
             out_.write(rec_);
             rec_.assign(" LEVEL --");
             for (int c = 0; c < nc; ++c) rec_ += "---------";
             out_.write(rec_);
             for (int lr = nu; lr >= l2; --lr) {
-                rec_.clear();
-                records::append1(rec_, "1X,F5.1,\" |\"", {d.AGE[lr]});
+                // The row's age as the layout 1X,F5.1," |" writes it.
+                rec_.assign(1, ' ');
+                records::append_fixed(rec_, &d.AGE[lr], 1, 5, 1);
+                rec_ += " |";
                 // Column c of the block (1 for level l1) is characters
                 // 10 + 9(c-1) to 18 + 9(c-1); a horizon younger than the
                 // block's oldest level starts in the column of its own.

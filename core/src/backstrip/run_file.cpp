@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,12 +106,13 @@ public:
     // then checks what can only be checked at the end.
     void read(records::RecordReader& in) {
         std::string rec;
+        records::SplitRecord r;
         while (section_ <= 3) {
             int status = 0;
             const platform::ReadResult got = in.read(rec, status);
             if (got == platform::ReadResult::end) break;
             if (got == platform::ReadResult::error) fail(E_AFORMAT, {number_with_status(nrec_, status)});
-            const records::SplitRecord r = records::split_record(rec, RECORD_WIDTH);
+            records::split_record(rec, RECORD_WIDTH, r);
             if (!r.blank) {
                 ++nrec_;
                 if (section_ == 1)
@@ -159,6 +161,7 @@ private:
     std::array<int16_t, NFNMAX + 1> FNMAP_{};
     int16_t section_ = 1;   // 1 header, 2 section data, 3 functions
     int16_t nrec_ = 0;      // data records read so far
+    std::string list_;      // the values of a section data record and a closing slash
     Held held_;
 
     void preset() {
@@ -232,8 +235,12 @@ private:
         // record that leaves them out.
         d.AGE[nu] = wellsuite::UNDEF;
         d.DEPTH[nu] = wellsuite::UNDEF;
+        // The values up to the last non-blank and the closing slash, in one
+        // buffer for every record: trailing blanks only separate.
+        list_.assign(records::trim_right(text));
+        list_ += '/';
         const int status = records::read_list(
-            text + "/", {&d.AGE[nu], &d.DEPTH[nu], &d.WMIN[nu], &d.WMAX[nu], &d.SLMIN[nu],
+            list_, {&d.AGE[nu], &d.DEPTH[nu], &d.WMIN[nu], &d.WMAX[nu], &d.SLMIN[nu],
                          &d.SLMAX[nu], &held_.lith, &held_.fnum, &held_.gdens});
         if (status != records::READ_OK) fail_read(E_SECTION, nrec_, text, status);
         if (wellsuite::undefined(d.AGE[nu]) || wellsuite::undefined(d.DEPTH[nu]))

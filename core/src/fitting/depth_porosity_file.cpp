@@ -73,15 +73,22 @@ void READDP(records::RecordReader& in, const wellsuite::Parameters& par,
 
     int16_t LU = 1;
     const float factor = km_factor(h.feet);
+    // Each listing row built in one buffer, reused from row to row.
+    std::string row;
     for (int k = 1; k <= d.NPAIR; ++k) {
         float z = (d.PZ[k] - h.rth - h.wdepth) * factor;
         // At the sea floor: assigned and listed, then rejected below.
         if (std::fabs(z) < SEA_FLOOR_TOL) z = 0.0f;
         const int16_t t = FINDLT(d, LU, z);
-        const std::string name = records::pad(par.lit.LITNAM[t], 20);
-        out.write(records::format("T18,F10.2,F11.1,I11,I10,3X,A20",
-                                  {d.PZ[k], d.PPHI[k], static_cast<int>(LU), static_cast<int>(t),
-                                   std::string_view(name)}));
+        // The name left-aligned in 20 columns: A20 cuts a longer text to
+        // its first 20 characters but puts a shorter one after blanks.
+        const std::string& given = par.lit.LITNAM[t];
+        const std::string padded = given.size() >= 20 ? std::string() : records::pad(given, 20);
+        const std::string_view name = given.size() >= 20 ? std::string_view(given) : std::string_view(padded);
+        row.clear();
+        records::append1(row, "T18,F10.2,F11.1,I11,I10,3X,A20",
+                         {d.PZ[k], d.PPHI[k], static_cast<int>(LU), static_cast<int>(t), name});
+        out.write(row);
         d.PPHI[k] = d.PPHI[k] / 100.0f;
         d.PZ[k] = z;
         if (z <= 0.0f) well_fail(MSG_CONVERSION, TAG);

@@ -58,14 +58,17 @@ void read_well_file(records::RecordReader& in, records::RecordWriter& notes, std
     h.feet = false;
     h.rth = 0.0f;
     h.wdepth = 0.0f;
-    std::string rec;
+    // The record, its split and its value list in buffers reused from
+    // record to record.
+    std::string rec, list;
+    records::SplitRecord r;
     for (;;) {
         int status = 0;
         const records::ReadResult got = in.read(rec, status);
         if (got == records::ReadResult::end) break;
         if (got == records::ReadResult::error) well_fail(MSG_READ_A, tag, {well_r1(recno(n), status)});
 
-        const records::SplitRecord r = records::split_record(rec, SIGLEN);
+        records::split_record(rec, SIGLEN, r);
         if (r.blank) {
             if (r.ends_section && ++section > 2) break;
             continue;
@@ -73,7 +76,8 @@ void read_well_file(records::RecordReader& in, records::RecordWriter& notes, std
         ++n;
         const std::string& text = r.text;
         // The slash ends the value list at the end of the significant text.
-        const std::string list = text + "/";
+        list.assign(text);
+        list += '/';
 
         if (section == 1) {
             if (n == 1) {

@@ -60,7 +60,7 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
     std::size_t next = 0;      // next index to start
     std::size_t emitted = 0;   // indices below this have been emitted
     bool emitting = false;     // a worker is emitting
-    std::size_t next_after = 0;  // next index whose after is to start (below emitted)
+    std::size_t next_after = 0;  // with after: the next index whose after is to start (below emitted)
     std::size_t afters = 0;    // afters done
     std::size_t waiting = 0;   // workers waiting for room
     bool stop = false;         // an error: start nothing more
@@ -98,7 +98,7 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
             auto can_go = [&] {
-                return stop || next_after < emitted || (next < n && next < released() + window) || finished();
+                return stop || (has_after && next_after < emitted) || (next < n && next < released() + window) || finished();
             };
             if (!can_go()) {
                 ++waiting;
@@ -108,7 +108,7 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
             if (stop) return;
             std::size_t i;
             bool is_after = false;
-            if (next_after < emitted) {
+            if (has_after && next_after < emitted) {
                 i = next_after++;
                 is_after = true;
             } else if (next < n && next < released() + window) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -23,29 +24,32 @@ namespace fs = std::filesystem;
 using wellsuite_cli::AtomicFile;
 using wellsuite_cli::run_ordered;
 
-TEST(OrderedWrites, AfterRunsOnceForEachIndexOnceItIsEmitted) {
-    for (unsigned threads : {1u, 3u, 8u}) {
-        SCOPED_TRACE(threads);
-        constexpr std::size_t N = 500;
-        std::vector<std::atomic<int>> emitted(N), afters(N);
-        std::vector<std::size_t> order;
-        std::atomic<bool> early{false};
-        run_ordered(
-            N, threads, [](std::size_t) {},
-            [&](std::size_t i) {
-                order.push_back(i);
-                emitted[i] = 1;
-            },
-            [&](std::size_t i) {
+TEST(OrderedWrites, EmitsInOrderAndAfterOnceForEachIndexOnceItIsEmitted) {
+    for (bool with_after : {false, true})
+        for (unsigned threads : {1u, 3u, 8u}) {
+            SCOPED_TRACE(std::to_string(threads) + (with_after ? " threads, with after" : " threads"));
+            constexpr std::size_t N = 500;
+            std::vector<std::atomic<int>> emitted(N), afters(N);
+            std::vector<std::size_t> order;
+            std::atomic<bool> early{false};
+            const std::function<void(std::size_t)> after = [&](std::size_t i) {
                 if (emitted[i] != 1) early = true;
                 ++afters[i];
-            });
-        std::vector<std::size_t> want(N);
-        for (std::size_t i = 0; i < N; ++i) want[i] = i;
-        EXPECT_EQ(order, want);
-        EXPECT_FALSE(early) << "an after ran before its emit";
-        EXPECT_TRUE(std::all_of(afters.begin(), afters.end(), [](const std::atomic<int>& a) { return a == 1; }));
-    }
+            };
+            run_ordered(
+                N, threads, [](std::size_t) {},
+                [&](std::size_t i) {
+                    order.push_back(i);
+                    emitted[i] = 1;
+                },
+                with_after ? after : nullptr);
+            std::vector<std::size_t> want(N);
+            for (std::size_t i = 0; i < N; ++i) want[i] = i;
+            EXPECT_EQ(order, want);
+            EXPECT_FALSE(early) << "an after ran before its emit";
+            EXPECT_TRUE(std::all_of(afters.begin(), afters.end(),
+                                    [&](const std::atomic<int>& a) { return a == (with_after ? 1 : 0); }));
+        }
 }
 
 TEST(OrderedWrites, AnErrorOfAfterEndsTheRun) {

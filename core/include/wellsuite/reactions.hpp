@@ -70,6 +70,14 @@ public:
     // is left as it is, the others get the same values as from advance.
     void advance(double t0_C, double t1_C, double dt_Ma, std::span<double> extent, std::size_t first) const;
 
+    // advance(a0_C, a1_C, a_dt_Ma, a_extent, a_first) and then the same for
+    // b: the same extents, the two integrations interleaved where both are
+    // ladder steps of one sub-interval. The extents must not overlap. Throws
+    // as advance.
+    void advance_pair(double a0_C, double a1_C, double a_dt_Ma, std::span<double> a_extent, std::size_t a_first,
+                      double b0_C, double b1_C, double b_dt_Ma, std::span<double> b_extent,
+                      std::size_t b_first) const;
+
     // Weighted fraction reacted, sum of f_i (1 - exp(-x_i)), 0 to
     // total_fraction() (not divided by it).
     double fraction_reacted(std::span<const double> extent) const;
@@ -117,6 +125,20 @@ public:
     void step(double t0_C, double t1_C, double dt_Ma) {
         set_->advance(t0_C, t1_C, dt_Ma, extent_, done_);
         if (skip_) settle();
+    }
+    // a.step(a0_C, a1_C, a_dt_Ma) and b.step(b0_C, b1_C, b_dt_Ma) for two
+    // different states of one set, their integrations interleaved where
+    // ReactionSet::advance_pair can.
+    static void step_pair(ReactionState& a, double a0_C, double a1_C, double a_dt_Ma, ReactionState& b,
+                          double b0_C, double b1_C, double b_dt_Ma) {
+        if (a.set_ != b.set_ || &a == &b) {
+            a.step(a0_C, a1_C, a_dt_Ma);
+            b.step(b0_C, b1_C, b_dt_Ma);
+            return;
+        }
+        a.set_->advance_pair(a0_C, a1_C, a_dt_Ma, a.extent_, a.done_, b0_C, b1_C, b_dt_Ma, b.extent_, b.done_);
+        if (a.skip_) a.settle();
+        if (b.skip_) b.settle();
     }
     // Weighted fraction reacted (not divided by the total fraction).
     double fraction_reacted() const { return set_->fraction_reacted(extent_, done_, done_fraction_); }

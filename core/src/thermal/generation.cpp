@@ -34,8 +34,9 @@ void check_path(const TemperaturePath& path) {
 // over dt at which the conversion reaches target (Illinois regula falsi;
 // the conversion grows with tau).
 double crossing(const ReactionState& start, double ta, double tb, double dt, double target) {
+    ReactionState e = start;   // the trial states, its extents' room reused
     auto g = [&](double tau) {
-        ReactionState e = start;
+        e = start;
         e.step(ta, ta + (tb - ta) * tau, dt * tau);
         return e.conversion() - target;
     };

@@ -344,13 +344,15 @@ private:
         const double A = heat_[u];
         for_pieces(a, b, o_.max_piece_km, [&](double za, double zb) {
             const double half = 0.5 * (zb - za);
-            double inv_k[NG], prod[NG];
+            // The calls first, then the arithmetic, which then keeps its
+            // values in registers rather than saving them around each call.
+            double phi[NG], inv_k[NG], prod[NG];
+            for (int k = 0; k < NG; ++k) phi[k] = porosity(u, za + half * (GL5_X[k] + 1.0));
+            // Geometric mean k = km**(1-phi) kw**phi.
+            for (int k = 0; k < NG; ++k) inv_k[k] = std::exp(-(ln_km + phi[k] * dln));
             double dR = 0.0, dH = 0.0;
             for (int k = 0; k < NG; ++k) {
-                const double phi = porosity(u, za + half * (GL5_X[k] + 1.0));
-                // Geometric mean k = km**(1-phi) kw**phi.
-                inv_k[k] = std::exp(-(ln_km + phi * dln));
-                prod[k] = A * (1.0 - phi);
+                prod[k] = A * (1.0 - phi[k]);
                 dR += GL5_W[k] * inv_k[k];
                 dH += GL5_W[k] * prod[k];
             }
@@ -402,9 +404,11 @@ namespace {
 
 // Fraction tau of a step from (state, temperature ta) to temperature tb
 // over dt at which %Ro of model m reaches target (Illinois regula falsi).
-double crossing(MaturityModel m, const ReactionState& start, double ta, double tb, double dt, double target) {
+// e is scratch for the trial states (its extents' room reused).
+double crossing(MaturityModel m, const ReactionState& start, double ta, double tb, double dt, double target,
+                ReactionState& e) {
     auto g = [&](double tau) {
-        ReactionState e = start;
+        e = start;
         e.step(ta, ta + (tb - ta) * tau, dt * tau);
         return reflectance_percent(m, e.fraction_reacted()) - target;
     };
@@ -559,7 +563,9 @@ ThermalResult detail::run_with_field(const BurialPaths& h, const ThermalData& d,
     // Only their reflectances are wanted: finished reactions are skipped.
     const ReactionState fresh(vitrinite, ReactionState::Finished::skipped);
     std::vector<ReactionState> hro(n + 1, fresh), sro(ns, fresh);
-    ReactionState before = fresh;   // a horizon's state at the start of its step
+    // The states of a pair of horizons at the start of their step.
+    std::array<ReactionState, 2> before{fresh, fresh};
+    ReactionState trial = fresh;    // scratch of the window crossings
     std::vector<double> ro(n + 1, reflectance_percent(mm, 0.0));
     std::vector<char> sstarted(ns, 0);
     // First threshold not yet reached, per horizon.
@@ -587,16 +593,26 @@ ThermalResult detail::run_with_field(const BurialPaths& h, const ThermalData& d,
         if (step > 0) {
             const double tp = ages[step - 1];
             const double dt = tp - t;
-            for (int i = top; i <= n; ++i) {
-                if (!(h.age_Ma[i] >= tp)) continue;   // deposited at t: starts now
-                before = hro[i];
-                hro[i].step(th_prev[i], th[i], dt);
-                ro[i] = reflectance_percent(mm, hro[i].fraction_reacted());
-                while (next_window[i] < 3 && ro[i] >= MATURITY_THRESHOLDS[next_window[i]]) {
-                    const double tau = crossing(mm, before, th_prev[i], th[i], dt,
-                                                MATURITY_THRESHOLDS[next_window[i]]);
-                    window_age[i][next_window[i]] = tp - tau * dt;
-                    ++next_window[i];
+            // Horizons deposited before the step (ages increase downward,
+            // so from first on) react, two at a time so that their
+            // integrations interleave.
+            int first = top;
+            while (first <= n && !(h.age_Ma[first] >= tp)) ++first;   // deposited at t: starts now
+            for (int i = first; i <= n; i += 2) {
+                const int last = std::min(i + 1, n);
+                for (int k = i; k <= last; ++k) before[k - i] = hro[k];
+                if (last > i)
+                    ReactionState::step_pair(hro[i], th_prev[i], th[i], dt, hro[last], th_prev[last], th[last], dt);
+                else
+                    hro[i].step(th_prev[i], th[i], dt);
+                for (int k = i; k <= last; ++k) {
+                    ro[k] = reflectance_percent(mm, hro[k].fraction_reacted());
+                    while (next_window[k] < 3 && ro[k] >= MATURITY_THRESHOLDS[next_window[k]]) {
+                        const double tau = crossing(mm, before[k - i], th_prev[k], th[k], dt,
+                                                    MATURITY_THRESHOLDS[next_window[k]], trial);
+                        window_age[k][next_window[k]] = tp - tau * dt;
+                        ++next_window[k];
+                    }
                 }
             }
             for (std::size_t k = 0; k < ns; ++k) {

@@ -47,19 +47,16 @@ constexpr double FIRST_POWER_MAX = 1000.0;
 // Reactions up to this count keep their quadrature sums on the stack.
 constexpr std::size_t STACK_REACTIONS = 64;
 
-// r**n by squaring (n >= 0).
+// r**n by squaring (n >= 0): r squared along the bits of n from the lowest,
+// the result taking the square of each set bit, the first of them as it is
+// (not times 1.0: the same value), so r**17 is r**16 * r.
 inline double power(double r, int n) {
-    double result = 1.0;
-    bool first = true;
-    while (n > 0) {
-        if (n & 1) {
-            // The first factor is taken as it is, not times 1.0: the same
-            // value, and the order of the products is that of r**16 * r.
-            result = first ? r : result * r;
-            first = false;
-        }
-        n >>= 1;
-        if (n > 0) r *= r;
+    if (n <= 0) return 1.0;
+    for (; !(n & 1); n >>= 1) r *= r;
+    double result = r;
+    for (n >>= 1; n > 0; n >>= 1) {
+        r *= r;
+        if (n & 1) result = result * r;
     }
     return result;
 }
@@ -70,22 +67,37 @@ struct Ladder {
     int first_power;
 };
 
+// The ratios r[k] of neighbouring rates and the weighted first rates v[k] at
+// the N nodes of sub-interval s of m (temperatures ta to tb, K). The
+// exponentials of all nodes first, then the products, which then keep
+// their values in registers rather than around each call.
+template <int N>
+inline void ladder_nodes(const double* xs, const double* ws, int s, int m, double ta, double tb,
+                         const Ladder& l, double* v, double* r) {
+    double t[N];
+    for (int k = 0; k < N; ++k) t[k] = ta + (tb - ta) * ((s + 0.5 * (1.0 + xs[k])) / m);
+    for (int k = 0; k < N; ++k) r[k] = std::exp(-l.step_over_r / t[k]);
+    if (l.first_power >= 0)
+        for (int k = 0; k < N; ++k) v[k] = ws[k] * power(r[k], l.first_power);
+    else
+        for (int k = 0; k < N; ++k) v[k] = ws[k] * std::exp(-l.first_over_r / t[k]);
+}
+
 // Adds the n-point rule's sums for sub-interval s of m (temperatures ta to
 // tb, K) to add: add[i] += sum over nodes of w_k exp(-E_i / R T_k). Ladder
 // form: one or two exponentials per node, then products along the ladder
 // with the nodes innermost (independent chains of products).
 // Reactions before first get no sums, but the ladder of products runs
 // through them as for all, so that the sums of the others are the same.
-template <int N>
+// DIRECT, for a step of one sub-interval: extent[i] += scale * sum in place
+// of add[i] += sum, what the sums added to add[i] = 0 and then scaled would
+// give (0 + sum is sum).
+template <int N, bool DIRECT = false>
 void accumulate_ladder(const double* xs, const double* ws, int s, int m, double ta, double tb,
-                       const Ladder& l, double* add, std::size_t first, std::size_t n) {
+                       const Ladder& l, double* add, std::size_t first, std::size_t n,
+                       double scale = 0.0, double* extent = nullptr) {
     double v[N], r[N];
-    for (int k = 0; k < N; ++k) {
-        const double tau = (s + 0.5 * (1.0 + xs[k])) / m;
-        const double t = ta + (tb - ta) * tau;
-        r[k] = std::exp(-l.step_over_r / t);
-        v[k] = ws[k] * (l.first_power >= 0 ? power(r[k], l.first_power) : std::exp(-l.first_over_r / t));
-    }
+    ladder_nodes<N>(xs, ws, s, m, ta, tb, l, v, r);
     for (std::size_t i = 0; i < first; ++i)
         for (int k = 0; k < N; ++k) v[k] *= r[k];
     for (std::size_t i = first; i < n; ++i) {
@@ -94,7 +106,52 @@ void accumulate_ladder(const double* xs, const double* ws, int s, int m, double 
             sum += v[k];
             v[k] *= r[k];
         }
-        add[i] += sum;
+        if constexpr (DIRECT)
+            extent[i] += scale * sum;
+        else
+            add[i] += sum;
+    }
+}
+
+// A step of one sub-interval of a ladder: its rule's nodes and weights, and
+// the factor of its sums.
+struct LadderStep {
+    double ta, tb;        // K
+    double scale;         // frequency factor x half the step (s)
+    double* extent;
+    std::size_t first;
+};
+
+// Two such steps of one ladder set (rules of NA and NB nodes), each
+// product and sum of each as accumulate_ladder<N, true> makes them, the two
+// chains of products side by side so that the processor overlaps them.
+template <int NA, int NB>
+void ladder_pair(const double* xa, const double* wa, const double* xb, const double* wb, const Ladder& l,
+                 std::size_t n, const LadderStep& a, const LadderStep& b) {
+    double va[NA], ra[NA], vb[NB], rb[NB];
+    ladder_nodes<NA>(xa, wa, 0, 1, a.ta, a.tb, l, va, ra);
+    ladder_nodes<NB>(xb, wb, 0, 1, b.ta, b.tb, l, vb, rb);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= a.first) {
+            double sum = 0.0;
+            for (int k = 0; k < NA; ++k) {
+                sum += va[k];
+                va[k] *= ra[k];
+            }
+            a.extent[i] += a.scale * sum;
+        } else {
+            for (int k = 0; k < NA; ++k) va[k] *= ra[k];
+        }
+        if (i >= b.first) {
+            double sum = 0.0;
+            for (int k = 0; k < NB; ++k) {
+                sum += vb[k];
+                vb[k] *= rb[k];
+            }
+            b.extent[i] += b.scale * sum;
+        } else {
+            for (int k = 0; k < NB; ++k) vb[k] *= rb[k];
+        }
     }
 }
 
@@ -165,6 +222,17 @@ void ReactionSet::advance(double t0_C, double t1_C, double dt_Ma, std::span<doub
     const double tb = t1_C + KELVIN_AT_0C;
     const double c = 0.5 * max_energy_kcal_ / GAS_CONSTANT_KCAL * std::fabs(1.0 / ta - 1.0 / tb);
 
+    const Ladder l{step_over_r_, first_over_r_, first_power_};
+    if (ladder_ && c <= C_MAX_3) {
+        // One sub-interval: the sums go straight to the extents.
+        const double h_s = dt_Ma * SECONDS_PER_MA;
+        const double scale = reactions_[0].frequency_per_s * 0.5 * h_s;
+        if (c <= C_MAX_2)
+            accumulate_ladder<2, true>(GL2_X, GL2_W, 0, 1, ta, tb, l, nullptr, first, n, scale, extent.data());
+        else
+            accumulate_ladder<3, true>(GL3_X, GL3_W, 0, 1, ta, tb, l, nullptr, first, n, scale, extent.data());
+        return;
+    }
     // Sums of reactions first..n-1 only (add[i] for i < first is never read).
     std::array<double, STACK_REACTIONS> small;
     std::vector<double> large;
@@ -175,7 +243,6 @@ void ReactionSet::advance(double t0_C, double t1_C, double dt_Ma, std::span<doub
     } else {
         std::fill(add + first, add + n, 0.0);
     }
-    const Ladder l{step_over_r_, first_over_r_, first_power_};
     int m = 1;
     if (c <= C_MAX_2) {
         if (ladder_) accumulate_ladder<2>(GL2_X, GL2_W, 0, 1, ta, tb, l, add, first, n);
@@ -197,6 +264,32 @@ void ReactionSet::advance(double t0_C, double t1_C, double dt_Ma, std::span<doub
     } else {
         for (std::size_t i = first; i < n; ++i) extent[i] += reactions_[i].frequency_per_s * 0.5 * h_s * add[i];
     }
+}
+
+void ReactionSet::advance_pair(double a0_C, double a1_C, double a_dt_Ma, std::span<double> a_extent,
+                               std::size_t a_first, double b0_C, double b1_C, double b_dt_Ma,
+                               std::span<double> b_extent, std::size_t b_first) const {
+    const std::size_t n = reactions_.size();
+    const auto c_of = [this](double ta, double tb) {
+        return 0.5 * max_energy_kcal_ / GAS_CONSTANT_KCAL * std::fabs(1.0 / ta - 1.0 / tb);
+    };
+    const double ta_a = a0_C + KELVIN_AT_0C, tb_a = a1_C + KELVIN_AT_0C;
+    const double ta_b = b0_C + KELVIN_AT_0C, tb_b = b1_C + KELVIN_AT_0C;
+    if (!ladder_ || a_extent.size() != n || b_extent.size() != n || !(a_dt_Ma > 0.0) || !(b_dt_Ma > 0.0) ||
+        a_first >= n || b_first >= n || !(c_of(ta_a, tb_a) <= C_MAX_3) || !(c_of(ta_b, tb_b) <= C_MAX_3)) {
+        advance(a0_C, a1_C, a_dt_Ma, a_extent, a_first);
+        advance(b0_C, b1_C, b_dt_Ma, b_extent, b_first);
+        return;
+    }
+    const Ladder l{step_over_r_, first_over_r_, first_power_};
+    const double f = reactions_[0].frequency_per_s;
+    const LadderStep a{ta_a, tb_a, f * 0.5 * (a_dt_Ma * SECONDS_PER_MA), a_extent.data(), a_first};
+    const LadderStep b{ta_b, tb_b, f * 0.5 * (b_dt_Ma * SECONDS_PER_MA), b_extent.data(), b_first};
+    const bool two_a = c_of(ta_a, tb_a) <= C_MAX_2, two_b = c_of(ta_b, tb_b) <= C_MAX_2;
+    if (two_a && two_b) ladder_pair<2, 2>(GL2_X, GL2_W, GL2_X, GL2_W, l, n, a, b);
+    else if (two_a) ladder_pair<2, 3>(GL2_X, GL2_W, GL3_X, GL3_W, l, n, a, b);
+    else if (two_b) ladder_pair<3, 2>(GL3_X, GL3_W, GL2_X, GL2_W, l, n, a, b);
+    else ladder_pair<3, 3>(GL3_X, GL3_W, GL3_X, GL3_W, l, n, a, b);
 }
 
 double ReactionSet::fraction_reacted(std::span<const double> extent) const {

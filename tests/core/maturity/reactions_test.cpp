@@ -129,6 +129,45 @@ TEST(EasyRoOnTheIntegrator, StepsAreBitForBitThoseOfTheRoutineItReplaced) {
     }
 }
 
+// Two states stepped together are bit for bit the two stepped one after the
+// other: rules of 2, 3 and 4 nodes mixed, a step of no time, finished
+// reactions skipped or integrated, and sets the pairing does not serve.
+TEST(Reactions, PairedStepsAreBitForBitThoseOfEachStepAlone) {
+    struct Step {
+        double t0, t1, dt;
+    };
+    // Slow and fast changes of temperature, so that each of the pair takes
+    // each rule against each of the other's; heated until reactions finish.
+    const std::vector<std::pair<Step, Step>> steps = {
+        {{10.0, 10.0, 1.0}, {10.0, 10.2, 1.0}},     {{10.0, 10.5, 1.0}, {10.2, 30.0, 1.0}},
+        {{10.5, 40.0, 2.5}, {30.0, 30.3, 1.0}},     {{40.0, 40.1, 1.0}, {30.3, 30.4, 0.0}},
+        {{40.1, 120.0, 1.0}, {30.4, 90.0, 5.0}},    {{120.0, 200.0, 10.0}, {90.0, 250.0, 20.0}},
+        {{200.0, 200.2, 1.0}, {250.0, 250.1, 2.0}}, {{200.2, 350.0, 50.0}, {250.1, 350.0, 50.0}},
+        {{350.0, 351.0, 1.0}, {350.0, 350.1, 1.0}}, {{351.0, 352.0, 1.0}, {350.1, 351.0, 1.5}},
+        {{352.0, 20.0, 5.0}, {351.0, 20.0, 5.0}},
+    };
+    const ReactionSet listed({{1e14, 46, 0.2}, {1e14, 50, 0.5}, {1e13, 52, 0.3}});
+    for (const ReactionSet* set :
+         {&reflectance_reactions(MaturityModel::easy_ro), &reflectance_reactions(MaturityModel::basin_ro), &listed})
+        for (ReactionState::Finished finished : {ReactionState::Finished::skipped, ReactionState::Finished::integrated}) {
+            ReactionState a(*set, finished), b(*set, finished), alone_a(*set, finished), alone_b(*set, finished);
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                SCOPED_TRACE(k);
+                const Step& sa = steps[k].first;
+                const Step& sb = steps[k].second;
+                ReactionState::step_pair(a, sa.t0, sa.t1, sa.dt, b, sb.t0, sb.t1, sb.dt);
+                alone_a.step(sa.t0, sa.t1, sa.dt);
+                alone_b.step(sb.t0, sb.t1, sb.dt);
+                EXPECT_EQ(a.extents(), alone_a.extents());
+                EXPECT_EQ(b.extents(), alone_b.extents());
+                EXPECT_EQ(a.fraction_reacted(), alone_a.fraction_reacted());
+                EXPECT_EQ(b.fraction_reacted(), alone_b.fraction_reacted());
+            }
+            // The heating reached the end of the scale.
+            EXPECT_GT(a.conversion(), 0.99);
+        }
+}
+
 // The examples folder's NS-1 as wellsuite thermal runs it.
 ThermalResult ns1_example() {
     auto text = [](const std::string& name) {

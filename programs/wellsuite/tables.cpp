@@ -181,7 +181,8 @@ void TableFiles::commit() {
     }
 }
 
-void TableFiles::refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others) const {
+void TableFiles::refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others,
+                               unsigned threads) const {
     // A table file that exists may be an earlier run's, and is replaced; one
     // that is an input of this run never is. An input exists (it is read), so
     // only existing outputs can be one: compare device and inode, a stat of
@@ -195,23 +196,42 @@ void TableFiles::refuse_inputs(const std::vector<WellInput>& wells, const std::v
         named.push_back({{st.st_dev, st.st_ino}, out->file.path()});
     }
     if (existing.empty()) return;
-    auto check = [&](const std::string& in) {
+    auto is_output = [&](const std::string& in) {
         struct stat st;
-        if (in.empty() || ::stat(in.c_str(), &st) != 0) return;
-        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-        if (!existing.count(id)) return;
-        for (const auto& [k, path] : named)
-            if (k == id) throw UsageError("the output " + path + " is the input " + in + ": give another output");
+        return !in.empty() && ::stat(in.c_str(), &st) == 0 && existing.count({st.st_dev, st.st_ino}) > 0;
     };
-    for (const std::string& in : others) check(in);
-    for (const WellInput& w : wells)
-        for (const std::string& in : w.files) check(in);
+    auto refuse = [&](const std::string& in) {
+        struct stat st;
+        ::stat(in.c_str(), &st);
+        for (const auto& [k, path] : named)
+            if (k == std::pair<dev_t, ino_t>{st.st_dev, st.st_ino})
+                throw UsageError("the output " + path + " is the input " + in + ": give another output");
+    };
+    for (const std::string& in : others)
+        if (is_output(in)) refuse(in);
+    // The look-ups of many wells' files on the run's threads, in blocks;
+    // the first well in order that is an output is named.
+    constexpr std::size_t BLOCK = 256;
+    const std::size_t blocks = (wells.size() + BLOCK - 1) / BLOCK;
+    std::vector<std::size_t> first(blocks, wells.size());
+    run_ordered(
+        blocks, threads,
+        [&](std::size_t b) {
+            for (std::size_t i = b * BLOCK; i < std::min(wells.size(), (b + 1) * BLOCK) && first[b] == wells.size(); ++i)
+                for (const std::string& in : wells[i].files)
+                    if (is_output(in)) first[b] = i;
+        },
+        [](std::size_t) {});
+    for (std::size_t b = 0; b < blocks; ++b)
+        if (first[b] < wells.size())
+            for (const std::string& in : wells[first[b]].files)
+                if (is_output(in)) refuse(in);
 }
 
 int run_table_wells(const std::vector<WellInput>& wells, const CommonOptions& o, TableFiles& files,
                     const std::function<void(std::size_t, WellTables&, records::RecordWriter&)>& rows,
                     const std::vector<std::string>& other_inputs) {
-    files.refuse_inputs(wells, other_inputs);
+    files.refuse_inputs(wells, other_inputs, thread_count(o.jobs, true));
     struct Slot {
         WellTables out;
         records::VectorWriter notes;

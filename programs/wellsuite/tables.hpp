@@ -52,7 +52,9 @@ public:
 
     // Throws UsageError when one of the output files is one of the inputs:
     // a file of one of the wells or one of others (the parameter file).
-    void refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others) const;
+    // threads: the threads that look up the wells' files.
+    void refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others,
+                       unsigned threads = 1) const;
 
 private:
     struct Out;

@@ -17,12 +17,38 @@ namespace records {
 
 namespace {
 
+static constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the k lowest digits of v (leading zeros included) so that they end
+// at end; two at a time.
+inline void put_digits(char* end, std::uint32_t v, int k) {
+    for (; k >= 2; k -= 2) {
+        end -= 2;
+        std::memcpy(end, PAIRS + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (k == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// The number of decimal digits of v > 0 (at most 9 for a float's).
+inline int digit_count(std::uint32_t v) {
+    int n = 1;
+    for (std::uint32_t p = 10; n < 10 && v >= p; p *= 10) ++n;
+    return n;
+}
+
+constexpr std::uint32_t POW10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
 // The shortest text of a finite float, laid out as std::to_chars(out, end,
 // x) lays it out, byte for byte (every finite float is compared by the
 // exhaustive test of the records): the fixed form unless the exponent form
 // ("1e+10", "1.5e-07") is shorter; a whole number in the fixed form with all
 // its digits. Dragonbox finds the digits in a few multiplications where the
-// general conversion takes several hundred instructions per number.
+// general conversion takes several hundred instructions per number; they
+// are written straight to their places in the text.
 char* shortest_float(char* out, float x) {
     if (std::signbit(x)) *out++ = '-', x = -x;
     if (x == 0) {
@@ -34,34 +60,11 @@ char* shortest_float(char* out, float x) {
     int e = dec.exponent;   // x = sig * 10^e
     // A shortest decimal ends in a digit other than 0.
     while (sig % 10 == 0) sig /= 10, ++e;
-    // The digits, two at a time, at the end of the first 10 characters of
-    // d; the rest of d gives the fixed-size copies below room to read.
-    static constexpr char PAIRS[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char d[32] = {};
-    char* p = d + 10;
-    std::uint32_t s = sig;
-    while (s >= 100) {
-        p -= 2;
-        std::memcpy(p, PAIRS + 2 * (s % 100), 2);
-        s /= 100;
-    }
-    if (s >= 10) {
-        p -= 2;
-        std::memcpy(p, PAIRS + 2 * s, 2);
-    } else {
-        *--p = static_cast<char>('0' + s);
-    }
-    const int n = static_cast<int>(d + 10 - p);
+    const int n = digit_count(sig);
     const int exp10 = e + n - 1;   // the exponent of the exponent form
     const int mag = exp10 < 0 ? -exp10 : exp10;
     const int sci_chars = n + (n > 1 ? 1 : 0) + 2 + (mag >= 100 ? 3 : 2);
     const int fixed_chars = e >= 0 ? n + e : (-e < n ? n + 1 : 2 - e);
-    // The copies are of a fixed 16 characters (no call), within the room
-    // of SHORTEST_CHARS; only the characters counted are the text.
-    static_assert(SHORTEST_CHARS >= 1 + 2 + 4 + 16 + 1, "room for the fixed-size copies");
     if (fixed_chars <= sci_chars) {
         if (e >= 0) {
             // A whole number: its exact digits (33554528, not 33554530),
@@ -70,29 +73,31 @@ char* shortest_float(char* out, float x) {
             // shortest ones and their zeros (at most 5 here). The fixed
             // form is taken only below 10^14, within 64 bits.
             if (x < 16777216.0f) {
-                std::memcpy(out, p, 16);
+                put_digits(out + n, sig, n);
                 std::memcpy(out + n, "00000000", 8);
                 return out + n + e;
             }
             return std::to_chars(out, out + 24, static_cast<std::uint64_t>(x)).ptr;
         }
         if (-e < n) {
+            // whole digits, the point, -e digits.
             const int whole = n + e;
-            std::memcpy(out, p, 16);
+            put_digits(out + n + 1, sig % POW10[-e], -e);
             out[whole] = '.';
-            std::memcpy(out + whole + 1, p + whole, 16);
+            put_digits(out + whole, sig / POW10[-e], whole);
             return out + n + 1;
         }
-        // 0.000ddd: at most 4 zeros after the point (the fixed form is no
+        // 0.000ddd: at most 3 zeros after the point (the fixed form is no
         // longer than the exponent form).
         const int zeros = -e - n;
         std::memcpy(out, "0.0000", 6);
-        std::memcpy(out + 2 + zeros, p, 16);
+        put_digits(out + 2 + zeros + n, sig, n);
         return out + 2 + zeros + n;
     }
-    out[0] = p[0];
+    // d.ddde+XX
+    put_digits(out + n + 1, sig % POW10[n - 1], n - 1);
+    out[0] = static_cast<char>('0' + sig / POW10[n - 1]);
     out[1] = '.';
-    std::memcpy(out + 2, p + 1, 16);
     out += n > 1 ? n + 1 : 1;
     *out++ = 'e';
     *out++ = exp10 < 0 ? '-' : '+';

@@ -40,8 +40,6 @@ inline int digit_count(std::uint32_t v) {
     return n;
 }
 
-constexpr std::uint32_t POW10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
 // The shortest text of a finite float, laid out as std::to_chars(out, end,
 // x) lays it out, byte for byte (every finite float is compared by the
 // exhaustive test of the records): the fixed form unless the exponent form
@@ -80,11 +78,13 @@ char* shortest_float(char* out, float x) {
             return std::to_chars(out, out + 24, static_cast<std::uint64_t>(x)).ptr;
         }
         if (-e < n) {
-            // whole digits, the point, -e digits.
+            // The digits one place on, then those before the point moved
+            // back in front of it (no division by a power of ten that is
+            // not a constant).
             const int whole = n + e;
-            put_digits(out + n + 1, sig % POW10[-e], -e);
+            put_digits(out + n + 1, sig, n);
+            for (int k = 0; k < whole; ++k) out[k] = out[k + 1];
             out[whole] = '.';
-            put_digits(out + whole, sig / POW10[-e], whole);
             return out + n + 1;
         }
         // 0.000ddd: at most 3 zeros after the point (the fixed form is no
@@ -94,9 +94,10 @@ char* shortest_float(char* out, float x) {
         put_digits(out + 2 + zeros + n, sig, n);
         return out + 2 + zeros + n;
     }
-    // d.ddde+XX
-    put_digits(out + n + 1, sig % POW10[n - 1], n - 1);
-    out[0] = static_cast<char>('0' + sig / POW10[n - 1]);
+    // d.ddde+XX: the digits one place on, the first moved in front of
+    // the point.
+    put_digits(out + n + 1, sig, n);
+    out[0] = out[1];
     out[1] = '.';
     out += n > 1 ? n + 1 : 1;
     *out++ = 'e';

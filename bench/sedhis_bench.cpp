@@ -6,7 +6,7 @@
 // scratch through DPFUNC_BOTH (the caps of the linear and power-law functions
 // recomputed at every call), as the solver once did: the depths of both must
 // agree bit for bit, and the ratio of their times is the gain of making each
-// function once per solve.
+// unit's function once per well and iterating with its type known.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -68,7 +68,7 @@ void BM_DecompAndLoadCorrection(benchmark::State& state) {
 BENCHMARK(BM_DecompAndLoadCorrection)->Unit(benchmark::kMicrosecond);
 
 // The base of a unit by Newton steps that each call DPFUNC_BOTH (the solver
-// of solve_base before its functions were made once per solve).
+// of solve_base before its functions were made once).
 float reference_base(float newt, float solid, float guess, int16_t type, const float par[2], float tol,
                      int16_t kmax) {
     const float c = (solid + newt) - wellsuite::DPFUNC(newt, type, par, 1);

@@ -2,6 +2,8 @@
 #include "platform/files.hpp"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -113,6 +115,7 @@ bool file_exists(const std::string& name, int& status) {
 
 TextFile::~TextFile() {
     if (fp_ != nullptr) std::fclose(fp_);
+    std::free(line_);
 }
 
 bool TextFile::open(const std::string& name, OpenStatus how, int& status) {
@@ -186,22 +189,21 @@ ReadResult TextFile::read(std::string& rec, int& status) {
         last_write_ = false;
     }
     errno = 0;
-    int c;
-    bool any = false;
-    while ((c = ::getc_unlocked(fp_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        rec += static_cast<char>(c);
-    }
-    if (c == EOF && std::ferror(fp_)) {
+    // The line straight from the stream's buffer (getdelim) into one kept
+    // from record to record, not a character at a time.
+    const ssize_t n = ::getdelim(&line_, &line_cap_, '\n', fp_);
+    // A line cut short by the end of the file (or by an error) has no '\n'.
+    const bool ended = n > 0 && line_[n - 1] == '\n';
+    if (n > 0) rec.assign(line_, static_cast<std::size_t>(ended ? n - 1 : n));
+    if (!ended && (std::ferror(fp_) || (n < 0 && !std::feof(fp_)))) {
         status = errno != 0 ? errno : EIO;
         std::clearerr(fp_);
         return ReadResult::error;
     }
-    if (!any) return ReadResult::end;
+    if (n <= 0) return ReadResult::end;
     if (!rec.empty() && rec.back() == '\r') rec.pop_back();
     // A DOS end-of-file character alone on the last line is not a record.
-    if (c == EOF && rec == "\x1a") {
+    if (!ended && rec == "\x1a") {
         rec.clear();
         return ReadResult::end;
     }

@@ -79,6 +79,8 @@ private:
     std::string path_;
     bool last_write_ = false;  // the last operation was a write
     std::unique_ptr<char[]> buffer_;  // the stream's buffer, kept from one open to the next
+    char* line_ = nullptr;            // getdelim's line buffer (malloc'd), freed with the file
+    std::size_t line_cap_ = 0;
 };
 
 }  // namespace platform

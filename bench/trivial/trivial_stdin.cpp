@@ -1,5 +1,7 @@
-// The yardstick of the whole-run benchmarks: a C++ program that only reads
-// its standard input line by line, built and linked as the programs are.
+// The yardstick of the whole-run benchmarks: an ordinary C++ program that
+// only reads its standard input line by line, built with the programs'
+// compiler options and linked the compiler's default way (libstdc++, libgcc_s
+// and the C library shared; bench/CMakeLists.txt).
 #include <iostream>
 #include <string>
 

@@ -235,6 +235,25 @@ TEST(Files, UnixLineEndsAndDosEndMarkReadAlike) {
     EXPECT_EQ(f.read(rec, status), ReadResult::end);
 }
 
+// Every byte of a line is kept, NUL included, whatever its length, and a
+// last line without a line end is a record.
+TEST(Files, LinesReadWholeWithEveryByte) {
+    Sandbox sb;
+    const std::string longline(10000, 'x');
+    const std::string nul("a\0b", 3);
+    sb.write_file("in.dat", longline + "\r\n" + nul + "\n\n\x1a\nlast");
+    TextFile f;
+    int status = 0;
+    ASSERT_TRUE(f.open("IN.DAT", OpenStatus::old_file, status));
+    std::string rec;
+    for (const std::string& want : {longline, nul, std::string(), std::string("\x1a"), std::string("last")}) {
+        ASSERT_EQ(f.read(rec, status), ReadResult::ok);
+        EXPECT_EQ(rec, want);
+    }
+    EXPECT_EQ(f.read(rec, status), ReadResult::end);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(Files, EndFileCutsAtTheCurrentRecord) {
     Sandbox sb;
     sb.write_file("LOG.ERR", testsupport::crlf({"0old one", "    old two", "0old three"}));

@@ -44,9 +44,15 @@ BaseSolve solve_base(float NEWT, float SOLID, float GUESS, int16_t TYPE, const f
     return solve_base(NEWT, SOLID, GUESS, wellsuite::PorosityFunction(TYPE, PAR), TOL, KMAX);
 }
 
-BaseSolve solve_base(float NEWT, float SOLID, float GUESS, const wellsuite::PorosityFunction& F, float TOL,
-                     int16_t KMAX) {
-    const float c = (SOLID + NEWT) - F.pore(NEWT);
+namespace {
+
+// solve_base for a function F of type TYPE (4 standing for every type
+// outside 1..3, as in PorosityFunction::both_as): the type is tested once
+// per solve, not at every Newton step.
+template <int16_t TYPE>
+inline BaseSolve solve_as(float NEWT, float SOLID, float GUESS, const wellsuite::PorosityFunction& F,
+                          float TOL, int16_t KMAX) {
+    const float c = (SOLID + NEWT) - F.pore_as<TYPE>(NEWT);
     BaseSolve s;
     s.NEWB = GUESS;
     // Start where the porosity of a capped function reaches zero: F is
@@ -58,7 +64,7 @@ BaseSolve solve_base(float NEWT, float SOLID, float GUESS, const wellsuite::Poro
     for (;;) {
         float f = 0.0f;
         float pore = 0.0f;
-        F.both(s.NEWB, f, pore);
+        F.both_as<TYPE>(s.NEWB, f, pore);
         s.DELTA = ((s.NEWB - pore) - c) / (1.0f - f);
         s.NEWB = s.NEWB - s.DELTA;
         ++s.steps;
@@ -89,18 +95,45 @@ BaseSolve solve_base(float NEWT, float SOLID, float GUESS, const wellsuite::Poro
     }
 }
 
+// The solve of F's type. Inline into the stage loop of decompact, whose
+// solves would otherwise each pay a call.
+[[gnu::always_inline]] inline BaseSolve solve_typed(float NEWT, float SOLID, float GUESS,
+                                                    const wellsuite::PorosityFunction& F, float TOL,
+                                                    int16_t KMAX) {
+    switch (F.type()) {
+    case 1: return solve_as<1>(NEWT, SOLID, GUESS, F, TOL, KMAX);
+    case 2: return solve_as<2>(NEWT, SOLID, GUESS, F, TOL, KMAX);
+    case 3: return solve_as<3>(NEWT, SOLID, GUESS, F, TOL, KMAX);
+    default: return solve_as<4>(NEWT, SOLID, GUESS, F, TOL, KMAX);
+    }
+}
+
+}  // namespace
+
+BaseSolve solve_base(float NEWT, float SOLID, float GUESS, const wellsuite::PorosityFunction& F, float TOL,
+                     int16_t KMAX) {
+    return solve_typed(NEWT, SOLID, GUESS, F, TOL, KMAX);
+}
+
 void decompact(RunData& d, float tol) {
     const int16_t kmax = decomp_kmax(tol);
     const int nu = d.NU;
 
-    // Step 1: present depths and the solid content of every unit.
+    // The function of each unit, made once for the well: every solve of a
+    // unit, at every stage, uses the same one.
+    std::array<wellsuite::PorosityFunction, WELSIZ + 1> fn;
+    for (int i = 1; i <= nu; ++i) {
+        const float par[2] = {d.FPAR(1, d.IFUNC[i]), d.FPAR(2, d.IFUNC[i])};
+        fn[i] = wellsuite::PorosityFunction(d.FTYPE[d.IFUNC[i]], par);
+    }
+
+    // Step 1: present depths and the solid content of every unit. pore()
+    // gives DPFUNC(z, type, par, 1) bit for bit, with its checks.
     d.ZDEC(0, 0) = d.DEPTH[0];
     for (int i = 1; i <= nu; ++i) {
-        const int16_t type = d.FTYPE[d.IFUNC[i]];
-        const float par[2] = {d.FPAR(1, d.IFUNC[i]), d.FPAR(2, d.IFUNC[i])};
         d.ZDEC(i, 0) = d.DEPTH[i];
-        const float base = d.DEPTH[i] - wellsuite::DPFUNC(d.DEPTH[i], type, par, 1);
-        const float top = d.DEPTH[i - 1] - wellsuite::DPFUNC(d.DEPTH[i - 1], type, par, 1);
+        const float base = d.DEPTH[i] - fn[i].pore(d.DEPTH[i]);
+        const float top = d.DEPTH[i - 1] - fn[i].pore(d.DEPTH[i - 1]);
         d.SOLID[i] = base - top;
         if (d.SOLID[i] < 0.0f) negative_solid(i, d.SOLID[i]);
     }
@@ -113,9 +146,7 @@ void decompact(RunData& d, float tol) {
         for (int i = j + 1; i <= nu; ++i) {
             float newb = newt + (d.ZDEC(i, j - 1) - d.ZDEC(i - 1, j - 1));
             if (d.SOLID[i] != 0.0f) {
-                const float par[2] = {d.FPAR(1, d.IFUNC[i]), d.FPAR(2, d.IFUNC[i])};
-                const wellsuite::PorosityFunction f(d.FTYPE[d.IFUNC[i]], par);
-                const BaseSolve s = solve_base(newt, d.SOLID[i], newb, f, tol, kmax);
+                const BaseSolve s = solve_typed(newt, d.SOLID[i], newb, fn[i], tol, kmax);
                 newb = s.NEWB;
                 if (s.end == SolveEnd::failed) solve_failed(MSG_NOCONV, j, i, newt, newb);
             }

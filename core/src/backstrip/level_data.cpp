@@ -16,35 +16,68 @@ constexpr std::string_view ILLEGAL = "0Illegal value of argument ";
 
 [[noreturn]] void illegal(std::string rec) { throw wellsuite::Error({std::move(rec)}); }
 
+// The level quantities of DEPDAT, told apart once per call by their names.
+enum class Quantity { PSM, UDB, ZT, Y, YAM, YAX, YSS, none };
+
+// The quantity a name (trailing blanks trimmed) stands for.
+Quantity quantity_of(std::string_view name) {
+    switch (name.size()) {
+    case 1:
+        return name[0] == 'Y' ? Quantity::Y : Quantity::none;
+    case 2:
+        return name == "ZT" ? Quantity::ZT : Quantity::none;
+    case 3:
+        if (name == "PSM") return Quantity::PSM;
+        if (name == "UDB") return Quantity::UDB;
+        if (name == "YAM") return Quantity::YAM;
+        if (name == "YAX") return Quantity::YAX;
+        if (name == "YSS") return Quantity::YSS;
+        return Quantity::none;
+    default:
+        return Quantity::none;
+    }
+}
+
+// DEPDAT of a known quantity q at a level k that has been checked.
+float level_value(const RunData& d, Quantity q, int k) {
+    const int nu = d.NU;
+    switch (q) {
+    case Quantity::PSM: {
+        if (d.ZDEC(nu, k) <= 0.0f) return 0.0f;
+        const float r = d.YLOAD[k] / d.ZDEC(nu, k);
+        return r * d.RHOW + (1.0f - r) * d.RHOM;
+    }
+    case Quantity::UDB: return (mean_water_depth(d, k) + d.DEPTH[nu]) - d.DEPTH[k];
+    case Quantity::ZT: return mean_water_depth(d, k) + d.ZDEC(nu, k);
+    case Quantity::Y: return d.YLOAD[k];
+    default: {
+        const float y = d.YLOAD[k] + mean_water_depth(d, k);
+        // The sea level by the third letter: M minimum, X maximum, else mean.
+        float sl;
+        if (q == Quantity::YAM) sl = d.SLMIN[k];
+        else if (q == Quantity::YAX) sl = d.SLMAX[k];
+        else sl = (d.SLMIN[k] + d.SLMAX[k]) / 2.0f;
+        const float ksl = d.RHOW / (d.RHOW - d.RHOM);
+        return y + sl * ksl;
+    }
+    }
+}
+
+// The quantity named VARNAME, or DEPDAT's error for a name it does not know.
+Quantity known_quantity(std::string_view VARNAME) {
+    const Quantity q = quantity_of(records::trim_right(VARNAME));
+    if (q == Quantity::none)
+        illegal(records::format1("A,A,A", {"0Illegal value of argument VARNAME = ", VARNAME, DEPDAT_TAG}));
+    return q;
+}
+
 }  // namespace
 
 float DEPDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL) {
     if (LEVEL < 0 || LEVEL > d.NU)
         illegal(records::format1("A,I3,A", {"0Illegal value of argument LEVEL = ",
                                             static_cast<int>(LEVEL), DEPDAT_TAG}));
-    const std::string_view name = records::trim_right(VARNAME);
-    const int k = LEVEL;
-    const int nu = d.NU;
-    if (name == "PSM") {
-        if (d.ZDEC(nu, k) <= 0.0f) return 0.0f;
-        const float r = d.YLOAD[k] / d.ZDEC(nu, k);
-        return r * d.RHOW + (1.0f - r) * d.RHOM;
-    }
-    if (name == "UDB") return (mean_water_depth(d, k) + d.DEPTH[nu]) - d.DEPTH[k];
-    if (name == "ZT") return mean_water_depth(d, k) + d.ZDEC(nu, k);
-    if (name == "Y" || name == "YAM" || name == "YAX" || name == "YSS") {
-        float y = d.YLOAD[k];
-        if (name == "Y") return y;
-        y = y + mean_water_depth(d, k);
-        // The sea level by the third letter: M minimum, X maximum, else mean.
-        float sl;
-        if (name[2] == 'M') sl = d.SLMIN[k];
-        else if (name[2] == 'X') sl = d.SLMAX[k];
-        else sl = (d.SLMIN[k] + d.SLMAX[k]) / 2.0f;
-        const float ksl = d.RHOW / (d.RHOW - d.RHOM);
-        return y + sl * ksl;
-    }
-    illegal(records::format1("A,A,A", {"0Illegal value of argument VARNAME = ", VARNAME, DEPDAT_TAG}));
+    return level_value(d, known_quantity(VARNAME), LEVEL);
 }
 
 float DIFDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL, int16_t TYPE) {
@@ -64,9 +97,11 @@ float DIFDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL, int16_t 
     } else if (name == "SA") {
         value = d.SOLID[l];
     } else {
-        // The older level first, so that its errors come first.
-        const float older = DEPDAT(d, VARNAME, LEVEL);
-        const float younger = DEPDAT(d, VARNAME, static_cast<int16_t>(LEVEL - 1));
+        // Both levels lie in 0..NU: only the name can be wrong, and is
+        // reported as DEPDAT reports it.
+        const Quantity q = known_quantity(VARNAME);
+        const float older = level_value(d, q, l);
+        const float younger = level_value(d, q, l - 1);
         value = younger - older;
     }
     // km per Ma times 100 is cm per 1000 y.

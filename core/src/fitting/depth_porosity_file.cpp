@@ -1,4 +1,5 @@
 // The depth-porosity data file reader.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -73,21 +74,20 @@ void READDP(records::RecordReader& in, const wellsuite::Parameters& par,
 
     int16_t LU = 1;
     const float factor = km_factor(h.feet);
-    // Each listing row built in one buffer, reused from row to row.
+    // The rows of the listing are made in one buffer, each type's name
+    // padded once: a row allocates nothing.
+    std::array<std::string, NLTMAX + 1> names;
     std::string row;
     for (int k = 1; k <= d.NPAIR; ++k) {
         float z = (d.PZ[k] - h.rth - h.wdepth) * factor;
         // At the sea floor: assigned and listed, then rejected below.
         if (std::fabs(z) < SEA_FLOOR_TOL) z = 0.0f;
         const int16_t t = FINDLT(d, LU, z);
-        // The name left-aligned in 20 columns: A20 cuts a longer text to
-        // its first 20 characters but puts a shorter one after blanks.
-        const std::string& given = par.lit.LITNAM[t];
-        const std::string padded = given.size() >= 20 ? std::string() : records::pad(given, 20);
-        const std::string_view name = given.size() >= 20 ? std::string_view(given) : std::string_view(padded);
+        std::string& name = names[t];
+        if (name.empty()) name = records::pad(par.lit.LITNAM[t], 20);
         row.clear();
         records::append1(row, "T18,F10.2,F11.1,I11,I10,3X,A20",
-                         {d.PZ[k], d.PPHI[k], static_cast<int>(LU), static_cast<int>(t), name});
+                         {d.PZ[k], d.PPHI[k], static_cast<int>(LU), static_cast<int>(t), std::string_view(name)});
         out.write(row);
         d.PPHI[k] = d.PPHI[k] / 100.0f;
         d.PZ[k] = z;

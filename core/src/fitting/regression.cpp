@@ -2,6 +2,7 @@
 // the tests of the best fits.
 #include "wellsuite/regress.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "records/layout.hpp"
@@ -39,6 +40,21 @@ struct LineSums {
     }
 };
 
+// Functions [t][j] of every lithological type, function 0 standing for the
+// mean porosity (a linear function of slope 0).
+using FunctionTable = std::array<std::array<wellsuite::PorosityFunction, 5>, wellsuite::NLTMAX + 1>;
+
+// The fitted functions of type t, FITPAR(., j, t) as DPFUNC takes them (the
+// mean porosity as type 1); those not fitted are made too and never used.
+std::array<wellsuite::PorosityFunction, 5> fitted_functions(const FitResults& fit, int t) {
+    std::array<wellsuite::PorosityFunction, 5> fn;
+    for (int j = 0; j <= 4; ++j) {
+        const float par[2] = {fit.FITPAR(1, j, t), fit.FITPAR(2, j, t)};
+        fn[j] = wellsuite::PorosityFunction(static_cast<int16_t>(j < 1 ? 1 : j), par);
+    }
+    return fn;
+}
+
 }  // namespace
 
 void score_defaults(const wellsuite::Lithology& lit, const WellData& d, FitResults& fit) {
@@ -51,6 +67,14 @@ void score_defaults(const wellsuite::Lithology& lit, const WellData& d, FitResul
                                    ? wellsuite::UNDEF
                                    : 0.0f;
     }
+    // The default functions of every type, made once for all the pairs.
+    FunctionTable fn;
+    for (int t = 1; t <= NLT; ++t) {
+        for (int16_t j = 1; j <= 4; ++j) {
+            const float par[2] = {lit.LITPAR(1, j, t), lit.LITPAR(2, j, t)};
+            fn[t][j] = wellsuite::PorosityFunction(j, par);
+        }
+    }
     int16_t LU = 1;
     for (int k = 1; k <= d.NPAIR; ++k) {
         const float z = d.PZ[k];
@@ -60,8 +84,7 @@ void score_defaults(const wellsuite::Lithology& lit, const WellData& d, FitResul
         for (int16_t j = 1; j <= 4; ++j) {
             if (wellsuite::undefined(lit.LITPAR(1, j, t)) || wellsuite::undefined(lit.LITPAR(2, j, t)))
                 continue;
-            const float par[2] = {lit.LITPAR(1, j, t), lit.LITPAR(2, j, t)};
-            const float r = f - wellsuite::DPFUNC(z, j, par, 0);
+            const float r = f - fn[t][j].phi(z);
             fit.SOS(j, t, 1) = fit.SOS(j, t, 1) + r * r;
         }
     }
@@ -132,6 +155,9 @@ void WLSLIN(int16_t NLT, const WellData& d, FitResults& fit) {
         }
     }
 
+    // The fitted functions, made once for all the pairs.
+    FunctionTable fn;
+    for (int t = 1; t <= NLT; ++t) fn[t] = fitted_functions(fit, t);
     LU = 1;
     for (int k = 1; k <= d.NPAIR; ++k) {
         const float z = d.PZ[k];
@@ -140,8 +166,7 @@ void WLSLIN(int16_t NLT, const WellData& d, FitResults& fit) {
         if (fit.NOBS[t] < 2) continue;
         for (int j = 0; j <= 4; ++j) {
             if (!fit.available(j, t, 2)) continue;
-            const float par[2] = {fit.FITPAR(1, j, t), fit.FITPAR(2, j, t)};
-            const float r = f - wellsuite::DPFUNC(z, static_cast<int16_t>(j < 1 ? 1 : j), par, 0);
+            const float r = f - fn[t][j].phi(z);
             fit.SOS(j, t, 2) = fit.SOS(j, t, 2) + r * r;
         }
     }
@@ -164,14 +189,18 @@ RunsCount count_runs(const WellData& d, const FitResults& fit,
                      const std::array<int16_t, wellsuite::NLTMAX + 1>& best) {
     RunsCount c;
     bool previous_above = false;
+    // The best fitted function of every type, made once for all the pairs.
+    std::array<wellsuite::PorosityFunction, wellsuite::NLTMAX + 1> fn;
+    for (int t = 1; t <= wellsuite::NLTMAX; ++t) {
+        const int j = best[t];
+        if (fit.NOBS[t] >= 2 && j >= 0 && j <= 4) fn[t] = fitted_functions(fit, t)[j];
+    }
     int16_t LU = 1;
     for (int k = 1; k <= d.NPAIR; ++k) {
         const float z = d.PZ[k];
         const int t = FINDLT(d, LU, z);
         if (fit.NOBS[t] < 2) continue;
-        const int j = best[t];
-        const float par[2] = {fit.FITPAR(1, j, t), fit.FITPAR(2, j, t)};
-        const float r = d.PPHI[k] - wellsuite::DPFUNC(z, static_cast<int16_t>(j < 1 ? 1 : j), par, 0);
+        const float r = d.PPHI[k] - fn[t].phi(z);
         const bool above = r >= 0.0f;
         if (above)
             ++c.above;

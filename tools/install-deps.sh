@@ -7,6 +7,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
+          # {fmt}: the digits of the shortest texts of floats (header-only)
+          libfmt-dev
           libgdal-dev gdal-bin
           # rsvg-convert: the PNG maps of wellsuite map --png and the figures
           # of docs/ (tools/make-figures.sh)

@@ -31,60 +31,118 @@ std::string clock_text(double s) {
 }  // namespace
 
 void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::size_t)>& work,
-                 const std::function<void(std::size_t)>& emit) {
+                 const std::function<void(std::size_t)>& emit, const std::function<void(std::size_t)>& after) {
     threads = std::max(1u, threads);
-    if (threads == 1 || n <= 1) {
+    auto in_turn = [&] {
         for (std::size_t i = 0; i < n; ++i) {
             work(i);
             emit(i);
+            if (after) after(i);
         }
+    };
+    if (threads == 1 || n <= 1) {
+        in_turn();
         return;
     }
-    const std::size_t window = 4 * static_cast<std::size_t>(threads);
-    // Each side wakes the other only when it waits: a worker wakes the
-    // emitter for the result it waits for, the emitter wakes waiting
-    // workers once it has emitted the results that were ready together.
+    const bool has_after = static_cast<bool>(after);
+    // Results wait in the window behind one that is late (a thread the
+    // system has set aside for a while on a busy machine): a wide window
+    // keeps the other threads working meanwhile. A result of one well is
+    // some tens of kB.
+    const std::size_t window = 32 * static_cast<std::size_t>(threads);
+    // The workers emit too: the one that finishes the result the emits wait
+    // for emits it and the results ready after it, while the others go on;
+    // so no thread of its own has to be woken (and scheduled on a busy
+    // machine) for each result. This thread waits for the end.
     std::mutex m;
-    std::condition_variable room;   // workers wait for the window to move
-    std::condition_variable turn;   // the emitter waits for its next result
+    std::condition_variable room;   // workers wait for the window to move or an after
+    std::condition_variable turn;   // this thread waits for the end or an error
     std::size_t next = 0;      // next index to start
     std::size_t emitted = 0;   // indices below this have been emitted
+    bool emitting = false;     // a worker is emitting
+    std::size_t next_after = 0;  // with after: the next index whose after is to start (below emitted)
+    std::size_t afters = 0;    // afters done
     std::size_t waiting = 0;   // workers waiting for room
     bool stop = false;         // an error: start nothing more
     std::exception_ptr failed; // the first error of a worker
     std::vector<char> ready(n, 0);
+    // The results held: those started and not yet emitted (or, with after,
+    // whose after is not yet done).
+    auto released = [&] { return has_after ? afters : emitted; };
+    // With after, a worker stays until every after has started: the last
+    // emits still give it work.
+    auto finished = [&] { return next >= n && (!has_after || next_after >= n); };
+    auto done = [&] { return emitted == n && (!has_after || afters == n); };
+
+    // Emits the results ready from emitted on, with the lock held on entry
+    // and exit (not while emitting).
+    auto emit_ready = [&](std::unique_lock<std::mutex>& lock) {
+        emitting = true;
+        while (!stop && emitted < n && ready[emitted] != 0) {
+            const std::size_t from = emitted;
+            std::size_t end = from + 1;
+            while (end < n && ready[end] != 0) ++end;
+            lock.unlock();
+            for (std::size_t i = from; i < end; ++i) emit(i);
+            lock.lock();
+            emitted = end;
+            if (waiting > 0) room.notify_all();
+        }
+        emitting = false;
+        if (done()) turn.notify_one();
+    };
 
     auto worker = [&] {
+        // The lock is taken once between two jobs: to record the job done
+        // (and emit what it made ready) and to take the next.
+        std::unique_lock<std::mutex> lock(m);
         for (;;) {
-            std::size_t i;
-            {
-                std::unique_lock<std::mutex> lock(m);
-                if (!(stop || next >= n || next < emitted + window)) {
-                    ++waiting;
-                    room.wait(lock, [&] { return stop || next >= n || next < emitted + window; });
-                    --waiting;
-                }
-                if (stop || next >= n) return;
-                i = next++;
+            auto can_go = [&] {
+                return stop || (has_after && next_after < emitted) || (next < n && next < released() + window) || finished();
+            };
+            if (!can_go()) {
+                ++waiting;
+                room.wait(lock, can_go);
+                --waiting;
             }
-            bool wake;
+            if (stop) return;
+            std::size_t i;
+            bool is_after = false;
+            if (has_after && next_after < emitted) {
+                i = next_after++;
+                is_after = true;
+            } else if (next < n && next < released() + window) {
+                i = next++;
+            } else {
+                return;   // finished
+            }
+            lock.unlock();
             try {
-                work(i);
-                std::lock_guard<std::mutex> lock(m);
-                ready[i] = 1;
-                wake = i == emitted;
+                if (is_after) {
+                    after(i);
+                    lock.lock();
+                    ++afters;
+                    if (done()) turn.notify_one();
+                } else {
+                    work(i);
+                    lock.lock();
+                    ready[i] = 1;
+                    if (!emitting && i == emitted) emit_ready(lock);
+                }
             } catch (...) {
-                std::lock_guard<std::mutex> lock(m);
+                if (!lock.owns_lock()) lock.lock();
                 if (!failed) failed = std::current_exception();
                 stop = true;
-                wake = true;
+                emitting = false;
+                room.notify_all();
+                turn.notify_one();
+                return;
             }
-            if (wake) turn.notify_one();
         }
     };
     std::vector<std::thread> pool;
-    // Every way out of here, an error of emit included, joins the workers
-    // first: a joinable thread destroyed would end the process.
+    // Every way out of here, an error included, joins the workers first: a
+    // joinable thread destroyed would end the process.
     struct Joiner {
         std::vector<std::thread>& pool;
         std::mutex& m;
@@ -108,31 +166,13 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
         // no memory for one): the wells run on those made; none at all,
         // they run here.
         if (pool.empty()) {
-            for (std::size_t i = 0; i < n; ++i) {
-                work(i);
-                emit(i);
-            }
+            in_turn();
             return;
         }
     }
-    while (emitted < n) {
-        std::size_t end;
-        {
-            std::unique_lock<std::mutex> lock(m);
-            turn.wait(lock, [&] { return ready[emitted] != 0 || failed; });
-            if (failed) std::rethrow_exception(failed);
-            end = emitted + 1;
-            while (end < n && ready[end] != 0) ++end;
-        }
-        for (std::size_t i = emitted; i < end; ++i) emit(i);
-        bool wake;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            emitted = end;
-            wake = waiting > 0;
-        }
-        if (wake) room.notify_all();
-    }
+    std::unique_lock<std::mutex> lock(m);
+    turn.wait(lock, [&] { return failed || done(); });
+    if (failed) std::rethrow_exception(failed);
 }
 
 Progress::Progress(std::size_t total, bool quiet, std::string what)

@@ -37,7 +37,7 @@ int run(Options& o) {
     } catch (const wellsuite::Error&) {
         return 1;
     }
-    TableFiles files(o.common, NAMES);
+    TableFiles files(o.common, NAMES, true);
     return run_table_wells(wells, o.common, files, [&](std::size_t i, std::vector<schema::Rows>& t,
                                                        records::RecordWriter& notes) {
         const an::RunFile rf = run_file(wells[i].files[0], prm.lit, notes);

@@ -102,7 +102,7 @@ int run(Options& o) {
     } catch (const wellsuite::Error&) {
         return 1;
     }
-    TableFiles files(o.common, NAMES);
+    TableFiles files(o.common, NAMES, true);
     const bool runs = !files.to_stdout();
     if (runs) {
         std::vector<std::string> inputs = {o.param_file, o.sea_level}, outputs;

@@ -41,7 +41,7 @@ int run(Options& o) {
     } catch (const wellsuite::Error&) {
         return 1;
     }
-    TableFiles files(o.common, NAMES);
+    TableFiles files(o.common, NAMES, true);
     return run_table_wells(wells, o.common, files, [&](std::size_t i, std::vector<wellsuite::schema::Rows>& t,
                                                        records::RecordWriter& notes) {
         WellInputFiles in(wells[i].files[0], wells[i].files[1]);

@@ -55,7 +55,7 @@ int run(Options& o) {
     } catch (const wellsuite::Error&) {
         return 1;
     }
-    TableFiles files(o.common, NAMES);
+    TableFiles files(o.common, NAMES, true);
     const bool figures = !files.to_stdout() && o.common.table.empty() && !o.no_figures;
     const bool thermal = !o.thermal_template.empty() && !files.to_stdout();
     if (!o.thermal_template.empty()) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/runtime.hpp"
+#include "programs/wellsuite/batch.hpp"
 #include "programs/wellsuite/command.hpp"
 #include "programs/wellsuite/inputs.hpp"
 #include "programs/wellsuite/options.hpp"
@@ -324,7 +325,7 @@ int run(ThermalOptions& o) {
         }
         slots[i].reset();
     };
-    files.refuse_inputs(wells, {param_file, o.common.manifest});
+    files.refuse_inputs(wells, {param_file, o.common.manifest}, thread_count(o.common.jobs, true));
     const int status = run_wells(wells, o.common, dir, compute, emit);
     files.commit();
     return status;

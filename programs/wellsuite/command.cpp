@@ -112,7 +112,8 @@ Failure failure_of(std::exception_ptr e) {
 }
 
 int run_wells(const std::vector<WellInput>& wells, const CommonOptions& o, const std::string& error_dir,
-              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit) {
+              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit,
+              const std::function<void(std::size_t)>& after) {
     // One pointer per well: only a failed well holds its records.
     std::vector<std::unique_ptr<Failure>> failures(wells.size());
     std::vector<std::pair<std::string, std::string>> summary;
@@ -172,7 +173,7 @@ int run_wells(const std::vector<WellInput>& wells, const CommonOptions& o, const
         ++done;
         progress.update(done, summary.size());
     };
-    run_ordered(wells.size(), thread_count(o.jobs, o.quiet), work, put);
+    run_ordered(wells.size(), thread_count(o.jobs, o.quiet), work, put, after);
     progress.finish();
     for (const auto& [well, text] : summary) message(well + ": " + text);
     if (!summary.empty())

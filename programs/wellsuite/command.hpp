@@ -59,7 +59,7 @@ void remove_error_file(const std::string& error_dir, const std::string& well);
 Failure failure_of(std::exception_ptr e);
 
 // Runs compute(well) for every well on the threads of o, each in its own
-// slot, then emit(index) in input order on this thread. A well whose compute
+// slot, then emit(index) in input order, one at a time (run_ordered). A well whose compute
 // throws, whatever the error (failure_of), is failed: its records
 // go to DIR/<well>.err (records ending in CR LF, as the programs' error
 // logs) and its line to the summary on standard error at the end ("well:
@@ -67,9 +67,12 @@ Failure failure_of(std::exception_ptr e);
 // name left by an earlier run. Shows the progress bar. Returns the exit
 // status: 0 when every well succeeded, 1 otherwise. An error of emit or of
 // an error file (a full disk) ends the run: it is thrown after the threads
-// are joined, the files already committed stay.
+// are joined, the files already committed stay. after, when given, runs
+// after(index) for every well once it has been emitted (or its failure
+// recorded), on any of the threads (run_ordered's after).
 int run_wells(const std::vector<WellInput>& wells, const CommonOptions& o, const std::string& error_dir,
-              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit);
+              const std::function<void(std::size_t)>& compute, const std::function<void(std::size_t)>& emit,
+              const std::function<void(std::size_t)>& after = nullptr);
 
 // The subcommands; each adds itself to app and returns the function that runs
 // it after parsing.

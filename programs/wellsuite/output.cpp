@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -254,7 +257,7 @@ std::string Table::json_rows(bool& first) const {
     return j;
 }
 
-AtomicFile::AtomicFile(std::string path, std::size_t buffer_bytes) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, std::size_t buffer_bytes, bool positioned) : path_(std::move(path)) {
     if (path_ == "-") {
         stdout_ = true;
         fp_ = stdout;
@@ -276,9 +279,78 @@ AtomicFile::AtomicFile(std::string path, std::size_t buffer_bytes) : path_(std::
         release_temp(slot_);
         platform::run_time_error("opening", temp_, err);
     }
-    if (buffer_bytes > 0) {
+    positioned_ = positioned;
+    if (buffer_bytes > 0 && !positioned_) {
         buffer_ = std::make_unique_for_overwrite<char[]>(buffer_bytes);
         std::setvbuf(fp_, buffer_.get(), _IOFBF, buffer_bytes);
+    }
+}
+
+namespace {
+
+// A positioned file is allocated on the disk ahead of its bytes in steps of
+// this size.
+constexpr std::uint64_t ALLOC_STEP = std::uint64_t(1) << 24;
+
+}  // namespace
+
+std::uint64_t AtomicFile::reserve(std::size_t n) {
+    const std::uint64_t at = end_;
+    end_ += n;
+    if (end_ > allocated_ && allocate_) {
+        // Allocated ahead, the bytes written later find their blocks: a full
+        // disk shows here, in the order of the wells, and the file system
+        // has no allocation left to make for them (on ext4 none when the
+        // file is renamed over an earlier one). When a whole step does not
+        // fit, just the bytes asked for, so that the failure comes with
+        // the bytes that do not fit.
+        const int fd = fileno(fp_);
+        std::uint64_t to = std::max(end_, allocated_ + ALLOC_STEP);
+        if (::fallocate(fd, 0, static_cast<off_t>(allocated_), static_cast<off_t>(to - allocated_)) != 0) {
+            const int err = errno;
+            if (err == EOPNOTSUPP) {
+                allocate_ = false;   // the writes allocate, as a stream's do
+                return at;
+            }
+            to = end_;
+            if (::fallocate(fd, 0, static_cast<off_t>(allocated_), static_cast<off_t>(to - allocated_)) != 0)
+                platform::run_time_error("writing", path_, errno);
+        }
+        allocated_ = to;
+    }
+    return at;
+}
+
+void AtomicFile::write_at(std::uint64_t offset, std::string_view bytes) const {
+    write_at(offset, std::span<const std::string_view>(&bytes, 1));
+}
+
+void AtomicFile::write_at(std::uint64_t offset, std::span<const std::string_view> parts) const {
+    const int fd = fileno(fp_);
+    std::size_t k = 0, skip = 0;   // the next part and its bytes already written
+    while (k < parts.size()) {
+        // At most IOV_MAX parts per call; a short write goes on where it ended.
+        struct iovec iov[IOV_MAX];
+        int count = 0;
+        for (std::size_t j = k; j < parts.size() && count < IOV_MAX; ++j, ++count) {
+            const std::size_t from = j == k ? skip : 0;
+            iov[count].iov_base = const_cast<char*>(parts[j].data() + from);
+            iov[count].iov_len = parts[j].size() - from;
+        }
+        const ssize_t n = ::pwritev(fd, iov, count, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            platform::run_time_error("writing", path_, errno);
+        }
+        if (n == 0) platform::run_time_error("writing", path_, EIO);   // no progress: not to loop
+        offset += static_cast<std::uint64_t>(n);
+        std::size_t left = static_cast<std::size_t>(n);
+        while (k < parts.size() && left >= parts[k].size() - skip) {
+            left -= parts[k].size() - skip;
+            skip = 0;
+            ++k;
+        }
+        skip += left;
     }
 }
 
@@ -291,6 +363,10 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::write(std::string_view bytes) {
     if (bytes.empty()) return;
+    if (positioned_) {
+        write_at(reserve(bytes.size()), bytes);
+        return;
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), fp_) != bytes.size())
         platform::run_time_error("writing", stdout_ ? "standard output" : path_, errno);
 }
@@ -304,6 +380,10 @@ void AtomicFile::commit() {
     // The same mode as a file created by the user's umask.
     const mode_t mask = umask(0);
     umask(mask);
+    // A positioned file ends with its bytes, not with what was allocated
+    // (a step that failed may have left some allocation too).
+    if (positioned_ && ::ftruncate(fileno(fp_), static_cast<off_t>(end_)) != 0)
+        platform::run_time_error("writing", path_, errno);
     std::FILE* fp = fp_;
     fp_ = nullptr;
     if (std::fflush(fp) != 0 || fchmod(fileno(fp), 0666 & ~mask) != 0) {

@@ -3,8 +3,10 @@
 // under their final name only when complete.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +93,9 @@ class AtomicFile {
 public:
     // buffer_bytes: the size of the write buffer when not 0 (the C
     // library's otherwise); a large one turns many writes into few.
-    explicit AtomicFile(std::string path, std::size_t buffer_bytes = 0);
+    // positioned: the file is written by place (reserve, write_at), not
+    // through the buffer; not for standard output.
+    explicit AtomicFile(std::string path, std::size_t buffer_bytes = 0, bool positioned = false);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -99,6 +103,24 @@ public:
     const std::string& path() const { return path_; }
     // Throws platform::RunTimeError on a failed write.
     void write(std::string_view bytes);
+
+    // Writing by place, for several threads: the file grows by reserve, in
+    // the order of its bytes, on one thread; write_at writes reserved bytes
+    // from any thread, several at once, each byte once (positioned writes,
+    // not through the stream's buffer). The system's work of taking in the
+    // new pages is then done on the threads that write them.
+    bool positioned() const { return positioned_; }
+    // The offset of the next n bytes, allocated on the disk. Throws
+    // platform::RunTimeError ("writing", the file, errno) when the disk or
+    // a limit has no room for them.
+    std::uint64_t reserve(std::size_t n);
+    // Writes bytes at offset. Throws platform::RunTimeError ("writing", the
+    // file, errno) on a failed write (a full disk).
+    void write_at(std::uint64_t offset, std::string_view bytes) const;
+    // The same for parts that follow each other from offset on, in as few
+    // writes as the system takes.
+    void write_at(std::uint64_t offset, std::span<const std::string_view> parts) const;
+
     // Flushes, closes and renames. Throws platform::RunTimeError on failure.
     void commit();
 
@@ -110,6 +132,11 @@ private:
     bool done_ = false;
     int slot_ = -1;   // the temporary's slot for the signal handler
     std::unique_ptr<char[]> buffer_;
+    bool positioned_ = false;
+    // Positioned: the bytes reserved, and allocated on the disk (while the
+    // file system allows allocation ahead).
+    std::uint64_t end_ = 0, allocated_ = 0;
+    bool allocate_ = true;
 };
 
 }  // namespace wellsuite_cli

@@ -3,6 +3,7 @@
 // describes them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +24,10 @@ namespace wellsuite_cli {
 class TableFiles {
 public:
     // names: the schema's tables in order. o: the options (output folder,
-    // format, table).
-    TableFiles(const CommonOptions& o, const std::vector<std::string_view>& names);
+    // format, table). parallel: the CSV files are written by place
+    // (reserve, put) when the run has several threads, so that the wells'
+    // bytes are written on the threads that made them.
+    TableFiles(const CommonOptions& o, const std::vector<std::string_view>& names, bool parallel = false);
     ~TableFiles();
 
     // The folder of the output files and the error files.
@@ -33,14 +36,25 @@ public:
     bool to_stdout() const { return to_stdout_; }
     // Empty rows of each table, to be filled for one well.
     std::vector<wellsuite::schema::Rows> blank() const;
-    // Appends one well's rows (in the order of the names).
-    void append(const std::vector<wellsuite::schema::Rows>& tables);
+    // Appends one well's rows (in the order of the names); the CSV text of
+    // a table written by place is taken out of its rows.
+    void append(std::vector<wellsuite::schema::Rows>& tables);
+    // The same in two steps: reserve, in the order of the wells, writes
+    // the files written in order and gives the places of the well's bytes
+    // in the others; put(tables, places) writes them there, on any thread,
+    // several wells at once. Both throw platform::RunTimeError on a failed
+    // write (a full disk).
+    using Places = std::vector<std::uint64_t>;
+    Places reserve(const std::vector<wellsuite::schema::Rows>& tables);
+    void put(std::vector<wellsuite::schema::Rows>& tables, const Places& places);
     // Ends the documents and renames the files into place.
     void commit();
 
     // Throws UsageError when one of the output files is one of the inputs:
     // a file of one of the wells or one of others (the parameter file).
-    void refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others) const;
+    // threads: the threads that look up the wells' files.
+    void refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others,
+                       unsigned threads = 1) const;
 
 private:
     struct Out;

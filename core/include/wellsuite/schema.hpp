@@ -122,6 +122,9 @@ public:
     std::string csv() const;
     // The same without the LF of the last row, as it is held (no copy).
     std::string_view csv_text() const { return {csv_.data(), used_}; }
+    // The rows in CSV form, each ending in LF, taken out without a copy:
+    // the CSV text is left empty (and the rows no longer take cells).
+    std::string take_csv();
     // The rows as JSON objects separated by ",\n"; first says whether no row
     // was written to the document before (and is cleared when one is).
     std::string json(bool& first) const;

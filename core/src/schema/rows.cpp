@@ -258,6 +258,16 @@ std::string Rows::csv() const {
     return rows_ == 0 ? std::string() : std::string(csv_text()) + '\n';
 }
 
+std::string Rows::take_csv() {
+    std::string text = std::move(csv_);
+    text.resize(used_);
+    if (rows_ > 0) text += '\n';
+    csv_.clear();
+    used_ = 0;
+    column_ = spec_->columns.size();
+    return text;
+}
+
 std::string Rows::json(bool& first) const {
     if (!json_) throw std::logic_error("table \"" + std::string(spec_->name) + "\": rows kept without JSON");
     std::string out;

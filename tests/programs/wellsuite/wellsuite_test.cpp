@@ -186,8 +186,12 @@ TEST(Wellsuite, ThreadCountDoesNotChangeTheFiles) {
         run.replace(run.find("  0.0   115    80"), 17, "  0.0   115   " + std::to_string(60 + w));
         spit(f.path + "/wells/W" + std::to_string(10 + w) + ".RUN", run);
     }
-    ASSERT_EQ(f.run("backstrip WELL.PAR wells -o one -j 1 --format both").exit, 0);
-    ASSERT_EQ(f.run("backstrip WELL.PAR wells -o eight -j 8 --format both").exit, 0);
+    // A failed well among them leaves no gap in the rows of the others.
+    std::string bad = good;
+    bad.replace(bad.find(" 23.0  1210"), 11, " 23.0  1900");
+    spit(f.path + "/wells/W20B.RUN", bad);
+    ASSERT_EQ(f.run("backstrip WELL.PAR wells -o one -j 1 --format both -q").exit, 1);
+    ASSERT_EQ(f.run("backstrip WELL.PAR wells -o eight -j 8 --format both -q").exit, 1);
     for (const char* t : {"levels.csv", "intervals.csv", "horizons.csv", "levels.json"})
         EXPECT_EQ(f.file(std::string("one/") + t), f.file(std::string("eight/") + t)) << t;
     ASSERT_EQ(f.run("fit WELL.PAR NORTHSEA.LIT NORTHSEA.DPO NORTHSEA.LIT NORTHSEA.DPO -o fit1 -j 1").exit, 0);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "programs/wellsuite/output.hpp"
+
 namespace wellsuite_cli {
 
 namespace {
@@ -160,6 +162,9 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
     } joiner{pool, m, room, stop};
     try {
         pool.reserve(threads);
+        // The workers hold the ending signals back: the handler runs on
+        // this thread, which only waits for them.
+        const EndingSignalsHeld held;
         for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
     } catch (const std::exception&) {
         // The system gives fewer threads than asked (std::system_error, or

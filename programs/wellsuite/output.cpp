@@ -89,6 +89,17 @@ void remove_temporaries_on_signal() {
     }
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &held, &old_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
 std::string shortest(float x) { return records::shortest(x); }
 std::string shortest(double x) { return records::shortest(x); }
 
@@ -267,10 +278,16 @@ AtomicFile::AtomicFile(std::string path, std::size_t buffer_bytes, bool position
     const fs::path p(path_);
     const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     std::string templ = (dir / ("." + p.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(templ.data());
+    int fd = -1;
+    {
+        // A signal between the file's creation and its registration would
+        // leave the file behind.
+        const EndingSignalsHeld held;
+        fd = mkstemp(templ.data());
+        if (fd >= 0) slot_ = register_temp(templ);
+    }
     if (fd < 0) platform::run_time_error("creating", templ, errno);
     temp_ = templ;
-    slot_ = register_temp(temp_);
     fp_ = fdopen(fd, "wb");
     if (fp_ == nullptr) {
         const int err = errno;

@@ -45,6 +45,22 @@ void message(std::string_view text);
 // action. Called once, by main.
 void remove_temporaries_on_signal();
 
+// While alive, SIGINT, SIGTERM and SIGHUP are held back in this thread (and
+// in the threads it starts, which inherit the mask): a temporary file is
+// created and registered for the handler without a signal in between, and
+// the workers of a batch leave the handler to the thread that waits for
+// them.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 // One table: its columns (the first is "well"), and rows appended as text.
 // Each cell is a number already formatted or a text; CSV quotes texts that
 // need it, JSON writes numbers as numbers and texts as strings.

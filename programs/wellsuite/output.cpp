@@ -388,22 +388,28 @@ void AtomicFile::write(std::string_view bytes) {
         platform::run_time_error("writing", stdout_ ? "standard output" : path_, errno);
 }
 
-void AtomicFile::commit() {
+mode_t AtomicFile::file_mode() {
+    // The same mode as a file created by the user's umask.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void AtomicFile::commit() { commit(stdout_ ? 0666 : file_mode()); }
+
+void AtomicFile::commit(mode_t mode) {
     if (stdout_) {
         if (std::fflush(stdout) != 0) platform::run_time_error("writing", "standard output", errno);
         done_ = true;
         return;
     }
-    // The same mode as a file created by the user's umask.
-    const mode_t mask = umask(0);
-    umask(mask);
     // A positioned file ends with its bytes, not with what was allocated
     // (a step that failed may have left some allocation too).
     if (positioned_ && ::ftruncate(fileno(fp_), static_cast<off_t>(end_)) != 0)
         platform::run_time_error("writing", path_, errno);
     std::FILE* fp = fp_;
     fp_ = nullptr;
-    if (std::fflush(fp) != 0 || fchmod(fileno(fp), 0666 & ~mask) != 0) {
+    if (std::fflush(fp) != 0 || fchmod(fileno(fp), mode) != 0) {
         const int err = errno;
         std::fclose(fp);
         platform::run_time_error("writing", path_, err);

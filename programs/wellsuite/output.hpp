@@ -139,6 +139,13 @@ public:
 
     // Flushes, closes and renames. Throws platform::RunTimeError on failure.
     void commit();
+    // The same with the mode the file takes (0666 less the process's umask,
+    // read once by the caller: umask cannot be read without setting it, so
+    // files committed on several threads at once take it from here).
+    void commit(mode_t mode);
+    // 0666 less the process's umask; not to be called while another thread
+    // may create a file.
+    static mode_t file_mode();
 
 private:
     std::string path_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <cstdio>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -175,10 +177,47 @@ void TableFiles::put(std::vector<schema::Rows>& tables, const Places& places) {
 void TableFiles::append(std::vector<schema::Rows>& tables) { put(tables, reserve(tables)); }
 
 void TableFiles::commit() {
-    for (auto& out : outs_) {
+    for (auto& out : outs_)
         if (out->json) out->file.write(out->first ? "]\n" : "\n]\n");
-        out->file.commit();
+    // Renamed over an earlier run's tables, the files release that run's
+    // pages of the file cache, tens of milliseconds for large tables (and
+    // more while the system is still writing them): the files are committed
+    // side by side, each on a thread of its own where one can be made. The
+    // first failure, in the order of the files, is the one reported.
+    const mode_t mode = AtomicFile::file_mode();
+    std::vector<std::exception_ptr> failed(outs_.size());
+    auto commit_one = [&](std::size_t k) {
+        try {
+            outs_[k]->file.commit(mode);
+        } catch (...) {
+            failed[k] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::thread> side;
+        struct Joiner {
+            std::vector<std::thread>& side;
+            ~Joiner() {
+                for (std::thread& t : side)
+                    if (t.joinable()) t.join();
+            }
+        } joiner{side};
+        std::size_t here = 0;   // files from here on are committed on this thread
+        if (outs_.size() > 1) {
+            try {
+                side.reserve(outs_.size() - 1);
+                while (here + 1 < outs_.size()) {
+                    side.emplace_back(commit_one, here);
+                    ++here;
+                }
+            } catch (const std::exception&) {
+                // No further thread: the rest are committed here, in turn.
+            }
+        }
+        for (std::size_t k = here; k < outs_.size(); ++k) commit_one(k);
     }
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 void TableFiles::refuse_inputs(const std::vector<WellInput>& wells, const std::vector<std::string>& others,

@@ -37,7 +37,12 @@ std::vector<fs::path> files_in(const std::string& folder) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file(ec)) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    // In the order of their names. The paths share their folder, so their
+    // texts compare as their names do (a component-wise comparison of the
+    // paths gives the same order, at many times the cost for a folder of
+    // thousands of wells).
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
     return files;
 }
 

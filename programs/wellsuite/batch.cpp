@@ -63,13 +63,15 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
     std::size_t emitted = 0;   // indices below this have been emitted
     bool emitting = false;     // a worker is emitting
     std::size_t next_after = 0;  // with after: the next index whose after is to start (below emitted)
-    std::size_t afters = 0;    // afters done
+    std::size_t afters = 0;    // with after: indices below this have had their after done
     std::size_t waiting = 0;   // workers waiting for room
     bool stop = false;         // an error: start nothing more
     std::exception_ptr failed; // the first error of a worker
     std::vector<char> ready(n, 0);
+    std::vector<char> after_done(has_after ? n : 0, 0);
     // The results held: those started and not yet emitted (or, with after,
-    // whose after is not yet done).
+    // from the first whose after is not yet done on: an after that is late
+    // or fails holds the window where it is, whatever the others do).
     auto released = [&] { return has_after ? afters : emitted; };
     // With after, a worker stays until every after has started: the last
     // emits still give it work.
@@ -123,7 +125,10 @@ void run_ordered(std::size_t n, unsigned threads, const std::function<void(std::
                 if (is_after) {
                     after(i);
                     lock.lock();
-                    ++afters;
+                    after_done[i] = 1;
+                    const std::size_t before = afters;
+                    while (afters < n && after_done[afters] != 0) ++afters;
+                    if (afters != before && waiting > 0) room.notify_all();
                     if (done()) turn.notify_one();
                 } else {
                     work(i);

@@ -62,8 +62,10 @@ TEST(OrderedWrites, AnErrorOfAfterEndsTheRun) {
                              if (i == 10) throw std::runtime_error("disk full");
                          }),
                      std::runtime_error);
-        // Nothing much is started after the error: the window is small.
-        EXPECT_LT(started.load(), 1000u);
+        // Nothing much is started after the error: the window stays at the
+        // failing after however late it runs (32 wells a thread), and a
+        // worker starts no more once the error is seen.
+        EXPECT_LE(started.load(), 11u + 32u * threads + threads);
     }
 }
 

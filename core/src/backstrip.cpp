@@ -12,27 +12,29 @@ namespace wellsuite::analysis {
 
 namespace {
 
-// The history of a well whose results are computed.
-BurialHistory history(const RunFileHeader& header, RunData&& well) {
-    BurialHistory h;
-    h.header = header;
-    h.well = std::move(well);
+// The level data of every level and the interval data of every interval of
+// a well whose results are computed.
+void fetch_levels(BurialHistory& h) {
     const int nu = h.well.NU;
     h.levels.resize(static_cast<std::size_t>(nu + 1));
     h.intervals.resize(static_cast<std::size_t>(nu + 1));
     for (int k = 0; k <= nu; ++k) h.levels[k] = level_data(h.well, static_cast<int16_t>(k));
     for (int l = 1; l <= nu; ++l) h.intervals[l] = interval_data(h.well, static_cast<int16_t>(l));
-    return h;
 }
 
 }  // namespace
 
+void backstrip_in_place(BurialHistory& h, const wellsuite::Parameters& prm, float tol) {
+    resolve_defaults(prm, h.well);
+    decompact(h.well, tol);
+    load_correction(h.well);
+    fetch_levels(h);
+}
+
 BurialHistory backstrip(const RunFile& file, const wellsuite::Parameters& prm, float tol) {
-    RunData d = file.data;
-    resolve_defaults(prm, d);
-    decompact(d, tol);
-    load_correction(d);
-    return history(file.header, std::move(d));
+    BurialHistory h{file.header, file.data, {}, {}};
+    backstrip_in_place(h, prm, tol);
+    return h;
 }
 
 RunFile write_report(records::RecordReader& in, const wellsuite::Parameters& prm,
@@ -54,7 +56,9 @@ BurialHistory read_and_backstrip(records::RecordReader& in, const wellsuite::Par
                                  const wellsuite::ReportContext& ctx,
                                  records::RecordWriter& report, records::RecordWriter& notes) {
     RunFile f = write_report(in, prm, ctx, report, notes);
-    return history(f.header, std::move(f.data));
+    BurialHistory h{std::move(f.header), std::move(f.data), {}, {}};
+    fetch_levels(h);
+    return h;
 }
 
 }  // namespace wellsuite::analysis

@@ -14,49 +14,73 @@ constexpr std::string_view DEPDAT_TAG = " -- function DEPDAT";
 constexpr std::string_view DIFDAT_TAG = " -- function DIFDAT";
 constexpr std::string_view ILLEGAL = "0Illegal value of argument ";
 
-// Mean paleo water depth at level k (km).
-
 [[noreturn]] void illegal(std::string rec) { throw wellsuite::Error({std::move(rec)}); }
 
-}  // namespace
-
-float mean_water_depth(const RunData& d, int k) { return (d.WMIN[k] + d.WMAX[k]) / 2.0f; }
-
-float burial_depth(const RunData& d, int i, int k) { return mean_water_depth(d, k) + d.ZDEC(i, k); }
-
-float DEPDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL) {
+void check_level(const RunData& d, int16_t LEVEL) {
     if (LEVEL < 0 || LEVEL > d.NU)
         illegal(records::format1("A,I3,A", {"0Illegal value of argument LEVEL = ",
                                             static_cast<int>(LEVEL), DEPDAT_TAG}));
+}
+
+void check_interval(const RunData& d, int16_t LEVEL) {
+    if (LEVEL < 1 || LEVEL > d.NU)
+        illegal(records::format1("A,A,A,I3,A",
+                                 {ILLEGAL, "LEVEL", " = ", static_cast<int>(LEVEL), DIFDAT_TAG}));
+}
+
+// The level quantities of DEPDAT at level k of a checked call, each in the
+// order of its formula; level_data takes them without the names.
+inline float wm(const RunData& d, int k) { return (d.WMIN[k] + d.WMAX[k]) / 2.0f; }
+
+inline float udb(const RunData& d, int k) { return (wm(d, k) + d.DEPTH[d.NU]) - d.DEPTH[k]; }
+
+inline float zt(const RunData& d, int k) { return wm(d, k) + d.ZDEC(d.NU, k); }
+
+// Subsidence corrected for the mean water depth and the sea level sl (km).
+inline float corrected(const RunData& d, int k, float sl) {
+    float y = d.YLOAD[k];
+    y = y + wm(d, k);
+    const float ksl = d.RHOW / (d.RHOW - d.RHOM);
+    return y + sl * ksl;
+}
+
+inline float yax(const RunData& d, int k) { return corrected(d, k, d.SLMAX[k]); }
+inline float yam(const RunData& d, int k) { return corrected(d, k, d.SLMIN[k]); }
+inline float yss(const RunData& d, int k) { return corrected(d, k, (d.SLMIN[k] + d.SLMAX[k]) / 2.0f); }
+
+inline float psm(const RunData& d, int k) {
+    const int nu = d.NU;
+    if (d.ZDEC(nu, k) <= 0.0f) return 0.0f;
+    const float r = d.YLOAD[k] / d.ZDEC(nu, k);
+    return r * d.RHOW + (1.0f - r) * d.RHOM;
+}
+
+// km per Ma times 100 is cm per 1000 y.
+inline float rate(const RunData& d, int l, float value) { return (value * 100.0f) / (d.AGE[l] - d.AGE[l - 1]); }
+
+}  // namespace
+
+float mean_water_depth(const RunData& d, int k) { return wm(d, k); }
+
+float burial_depth(const RunData& d, int i, int k) { return wm(d, k) + d.ZDEC(i, k); }
+
+float DEPDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL) {
+    check_level(d, LEVEL);
     const std::string_view name = records::trim_right(VARNAME);
     const int k = LEVEL;
-    const int nu = d.NU;
-    if (name == "PSM") {
-        if (d.ZDEC(nu, k) <= 0.0f) return 0.0f;
-        const float r = d.YLOAD[k] / d.ZDEC(nu, k);
-        return r * d.RHOW + (1.0f - r) * d.RHOM;
-    }
-    if (name == "UDB") return (mean_water_depth(d, k) + d.DEPTH[nu]) - d.DEPTH[k];
-    if (name == "ZT") return mean_water_depth(d, k) + d.ZDEC(nu, k);
-    if (name == "Y" || name == "YAM" || name == "YAX" || name == "YSS") {
-        float y = d.YLOAD[k];
-        if (name == "Y") return y;
-        y = y + mean_water_depth(d, k);
-        // The sea level by the third letter: M minimum, X maximum, else mean.
-        float sl;
-        if (name[2] == 'M') sl = d.SLMIN[k];
-        else if (name[2] == 'X') sl = d.SLMAX[k];
-        else sl = (d.SLMIN[k] + d.SLMAX[k]) / 2.0f;
-        const float ksl = d.RHOW / (d.RHOW - d.RHOM);
-        return y + sl * ksl;
-    }
+    if (name == "PSM") return psm(d, k);
+    if (name == "UDB") return udb(d, k);
+    if (name == "ZT") return zt(d, k);
+    if (name == "Y") return d.YLOAD[k];
+    // The sea level by the third letter: M minimum, X maximum, else mean.
+    if (name == "YAM") return yam(d, k);
+    if (name == "YAX") return yax(d, k);
+    if (name == "YSS") return yss(d, k);
     illegal(records::format1("A,A,A", {"0Illegal value of argument VARNAME = ", VARNAME, DEPDAT_TAG}));
 }
 
 float DIFDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL, int16_t TYPE) {
-    if (LEVEL < 1 || LEVEL > d.NU)
-        illegal(records::format1("A,A,A,I3,A",
-                                 {ILLEGAL, "LEVEL", " = ", static_cast<int>(LEVEL), DIFDAT_TAG}));
+    check_interval(d, LEVEL);
     if (TYPE < 0 || TYPE > 1)
         illegal(records::format1("A,A,A,I3,A",
                                  {ILLEGAL, "TYPE", " = ", static_cast<int>(TYPE), DIFDAT_TAG}));
@@ -75,36 +99,40 @@ float DIFDAT(const RunData& d, std::string_view VARNAME, int16_t LEVEL, int16_t 
         const float younger = DEPDAT(d, VARNAME, static_cast<int16_t>(LEVEL - 1));
         value = younger - older;
     }
-    // km per Ma times 100 is cm per 1000 y.
-    if (TYPE == 1) value = (value * 100.0f) / (d.AGE[l] - d.AGE[l - 1]);
+    if (TYPE == 1) value = rate(d, l, value);
     return value;
 }
 
 LevelData level_data(const RunData& d, int16_t k) {
+    check_level(d, k);
     LevelData v;
-    v.UDB = DEPDAT(d, "UDB", k);
-    v.ZT = DEPDAT(d, "ZT", k);
-    v.Y = DEPDAT(d, "Y", k);
-    v.YAX = DEPDAT(d, "YAX", k);
-    v.YAM = DEPDAT(d, "YAM", k);
-    v.YSS = DEPDAT(d, "YSS", k);
-    v.PSM = DEPDAT(d, "PSM", k);
+    v.UDB = udb(d, k);
+    v.ZT = zt(d, k);
+    v.Y = d.YLOAD[k];
+    v.YAX = yax(d, k);
+    v.YAM = yam(d, k);
+    v.YSS = yss(d, k);
+    v.PSM = psm(d, k);
     return v;
 }
 
 IntervalData interval_data(const RunData& d, int16_t l) {
+    check_interval(d, l);
+    // Each change is the younger level's value less the older's, as DIFDAT
+    // gives it.
+    const int o = l, y = l - 1;
     IntervalData v;
-    v.S = DIFDAT(d, "S", l, 0);
-    v.RS = DIFDAT(d, "RS", l, 0);
-    v.SA = DIFDAT(d, "SA", l, 0);
-    v.SR = DIFDAT(d, "S", l, 1);
-    v.RSR = DIFDAT(d, "RS", l, 1);
-    v.SAR = DIFDAT(d, "SA", l, 1);
-    v.UDBR = DIFDAT(d, "UDB", l, 1);
-    v.ZTR = DIFDAT(d, "ZT", l, 1);
-    v.YAXR = DIFDAT(d, "YAX", l, 1);
-    v.YAMR = DIFDAT(d, "YAM", l, 1);
-    v.YSSR = DIFDAT(d, "YSS", l, 1);
+    v.S = d.DEPTH[l] - d.DEPTH[l - 1];
+    v.RS = d.ZDEC(l, l - 1);
+    v.SA = d.SOLID[l];
+    v.SR = rate(d, l, v.S);
+    v.RSR = rate(d, l, v.RS);
+    v.SAR = rate(d, l, v.SA);
+    v.UDBR = rate(d, l, udb(d, y) - udb(d, o));
+    v.ZTR = rate(d, l, zt(d, y) - zt(d, o));
+    v.YAXR = rate(d, l, yax(d, y) - yax(d, o));
+    v.YAMR = rate(d, l, yam(d, y) - yam(d, o));
+    v.YSSR = rate(d, l, yss(d, y) - yss(d, o));
     return v;
 }
 

@@ -4,6 +4,8 @@
 // the whole thermal run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/core/thermal/fixture.hpp"
@@ -14,20 +16,12 @@ namespace {
 
 using namespace wellsuite::thermal;
 
-// 100 units of 50 m down to 5 km, deposited every 2.5 Ma since 250 Ma.
-BurialHistory hundred_units() {
-    const double phi0[] = {0.63, 0.49, 0.56, 0.50, 0.70};
-    const double c[] = {0.51, 0.27, 0.43, 0.50, 0.71};
-    std::vector<thermal_fixture::Unit> u;
-    for (int i = 1; i <= 100; ++i) {
-        const int t = (i - 1) % 5;
-        u.push_back({0.05 * i, 2.5 * i, t + 1, phi0[t], c[t]});
-    }
-    return thermal_fixture::make_history(u);
-}
+// The benchmark well of the thermal benchmarks.
+BurialHistory hundred_units() { return thermal_fixture::make_history(thermal_fixture::hundred_units()); }
 
 ThermalData data() {
-    ThermalData d{thermal_fixture::ns1_parameters(), {}, {}, ""};
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
     d.parameters.time_step_Ma = 1.0;
     return d;
 }
@@ -104,6 +98,20 @@ void BM_thermal_run_all_models_two_source_rocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_thermal_run_all_models_two_source_rocks)->Unit(benchmark::kMillisecond);
+
+// The thermal run as wellsuite thermal makes it with two source rocks in
+// its thermal data, under each reflectance model.
+void BM_thermal_run_with_source_rocks(benchmark::State& state) {
+    const Well& w = well();
+    ThermalData d = w.d;
+    d.maturity_model = MATURITY_MODELS[static_cast<std::size_t>(state.range(0))];
+    d.source_rocks = {{30, "Gaussian", std::make_shared<const ReactionSet>(w.gaussian), 0},
+                      {80, "Listed", std::make_shared<const ReactionSet>(w.listed), 0}};
+    for (auto _ : state) benchmark::DoNotOptimize(run_thermal(w.h, d));
+    state.SetLabel(std::string(maturity_model_name(d.maturity_model)));
+}
+BENCHMARK(BM_thermal_run_with_source_rocks)->DenseRange(0, static_cast<int>(MATURITY_MODELS.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

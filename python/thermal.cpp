@@ -9,6 +9,7 @@
 #include "common.hpp"
 #include "records/text.hpp"
 #include "wellsuite/burial_thermal.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/thermal.hpp"
 
 namespace wellsuite_python {
@@ -46,6 +47,14 @@ std::shared_ptr<PyThermalData> read_thermal_text(const std::string& text, const 
     return r;
 }
 
+// Gives d's source rocks their sets from the text of its kinetics file
+// (named name in messages).
+void attach_kinetics_text(PyThermalData& d, const std::string& text, const std::string& name) {
+    py::gil_scoped_release nogil;
+    std::istringstream in(text);
+    th::attach_kinetics(d.data, th::read_kinetics_file(in, name), name);
+}
+
 py::array_t<double> series(const th::AgeSeries& s) {
     py::array_t<double> a({static_cast<py::ssize_t>(s.size()), py::ssize_t(2)});
     auto r = a.mutable_unchecked<2>();
@@ -62,7 +71,7 @@ py::array_t<T> column(const std::vector<Row>& rows, F get) {
 // names them (the calibration's only on a Calibration).
 const std::vector<std::string_view> THERMAL_TABLES = {"thermal-history", "thermal-present", "thermal-windows",
                                                       "thermal-temperatures", "thermal-reflectances",
-                                                      "thermal-misfit"};
+                                                      "thermal-misfit", "generation", "generation-windows"};
 const std::vector<std::string_view> CALIBRATION_TABLES = {"thermal-calibration"};
 
 py::dict thermal_table(const py::dict& cache, const sc::WellId& id, sc::ThermalTable t, const th::ThermalResult& r,
@@ -94,13 +103,25 @@ th::MisfitTarget target_of(const std::string& s) {
     throw py::value_error("target must be 'ro', 'temperature' or 'combined', not '" + s + "'");
 }
 
+// The reflectance model of a name as --maturity-model takes it.
+th::MaturityModel maturity_model_of(const std::string& s) {
+    if (const auto m = th::maturity_model_from_name(s)) return *m;
+    std::string names;
+    for (th::MaturityModel m : th::MATURITY_MODELS)
+        names += (names.empty() ? "'" : "' or '") + std::string(th::maturity_model_name(m));
+    throw py::value_error("maturity_model must be " + names + "', not '" + s + "'");
+}
+
 // The thermal data with the longest time step of time_step (Ma; None keeps
-// the file's), as --time-step gives it.
+// the file's), as --time-step gives it, and the reflectance model of
+// maturity_model (None keeps the file's), as --maturity-model gives it.
 std::shared_ptr<const th::ThermalData> with_time_step(const char* call, std::shared_ptr<PyThermalData> d,
-                                                      const std::optional<double>& time_step) {
-    if (!time_step) return {d, &d->data};
+                                                      const std::optional<double>& time_step,
+                                                      const std::optional<std::string>& maturity_model) {
+    if (!time_step && !maturity_model) return {d, &d->data};
     auto copy = std::make_shared<th::ThermalData>(d->data);
-    copy->parameters.time_step_Ma = finite(call, "time_step", *time_step);
+    if (time_step) copy->parameters.time_step_Ma = finite(call, "time_step", *time_step);
+    if (maturity_model) copy->maturity_model = maturity_model_of(*maturity_model);
     return copy;
 }
 
@@ -112,9 +133,14 @@ thermal, with the same columns, names and values as its CSV
 (docs/tables.md): table(name) as a dict of read-only numpy arrays,
 to_dataframe(name) as a pandas DataFrame, for name in tables
 ("thermal-history", "thermal-present", "thermal-windows",
-"thermal-temperatures", "thermal-reflectances", "thermal-misfit"). The
-properties history, present, windows, temperatures and reflectances are the
-first five of these; misfit the RMS misfits as numbers.)doc";
+"thermal-temperatures", "thermal-reflectances", "thermal-misfit",
+"generation", "generation-windows"). The properties history, present,
+windows, temperatures and reflectances are the first five of these,
+generation and generation_windows the last two (the transformation ratio
+of every source rock at every step from its deposition, and the ages at
+which it reaches 0.1, 0.5 and 0.9); misfit the RMS misfits as numbers;
+maturity_model the reflectance model of every %Ro ("easy-ro" or
+"basin-ro").)doc";
 
 }  // namespace
 
@@ -169,7 +195,27 @@ and vitrinite reflectances. Made by wellsuite.read_thermal_file.)doc")
                 t["ro_percent"] = column<double>(s, [](const th::ReflectanceSample& x) { return x.ro_percent; });
                 return t;
             },
-            "Measured vitrinite reflectances (dict: depth_km, ro_percent).");
+            "Measured vitrinite reflectances (dict: depth_km, ro_percent).")
+        .def_property_readonly("maturity_model",
+                               [](const PyThermalData& d) { return std::string(th::maturity_model_name(d.data.maturity_model)); },
+                               "Reflectance model of the file's MATURITY-MODEL record: 'easy-ro' (default) or 'basin-ro'.")
+        .def_property_readonly(
+            "source_rocks",
+            [](const PyThermalData& d) {
+                py::list l;
+                for (const th::SourceRock& r : d.data.source_rocks) {
+                    py::dict x;
+                    x["horizon"] = r.horizon;
+                    x["kinetics"] = latin1(r.kinetics_name);
+                    x["reactions"] = r.kinetics ? r.kinetics->size() : 0;
+                    l.append(x);
+                }
+                return l;
+            },
+            "The SOURCE-ROCK records: list of dicts (horizon, kinetics name, reactions of its set: 0 until "
+            "the kinetics file is read).")
+        .def_property_readonly("kinetics_path", [](const PyThermalData& d) { return th::kinetics_file_path(d.data); },
+                               "Path of the KINETICS-FILE (relative to the thermal file's folder), '' without one.");
 
     py::class_<PyThermalResult, std::shared_ptr<PyThermalResult>>(m, "ThermalResult", THERMAL_RESULT_DOC)
         .def_property_readonly("step_age_Ma",
@@ -197,6 +243,13 @@ and vitrinite reflectances. Made by wellsuite.read_thermal_file.)doc")
                                "Measured against modelled temperatures, deg C (table thermal-temperatures).")
         .def_property_readonly("reflectances", [](const PyThermalResult& r) { return thermal_table(r.tables, r.id, sc::ThermalTable::reflectances, r.result, nullptr); },
                                "Measured against modelled reflectances, %Ro (table thermal-reflectances).")
+        .def_property_readonly("generation", [](const PyThermalResult& r) { return thermal_table(r.tables, r.id, sc::ThermalTable::generation, r.result, nullptr); },
+                               "Transformation ratio of every source rock at every step from its deposition (table generation).")
+        .def_property_readonly("generation_windows", [](const PyThermalResult& r) { return thermal_table(r.tables, r.id, sc::ThermalTable::generation_windows, r.result, nullptr); },
+                               "Ages (Ma) at which every source rock reaches TR 0.1, 0.5 and 0.9 (table generation-windows).")
+        .def_property_readonly("maturity_model",
+                               [](const PyThermalResult& r) { return std::string(th::maturity_model_name(r.result.maturity_model)); },
+                               "Reflectance model of every %Ro of the result: 'easy-ro' or 'basin-ro'.")
         .def_property_readonly(
             "misfit",
             [](const PyThermalResult& r) {
@@ -206,9 +259,11 @@ and vitrinite reflectances. Made by wellsuite.read_thermal_file.)doc")
                 d["rms_temperature_C"] = x.rms_temperature_C;
                 d["reflectance_samples"] = x.reflectance_samples;
                 d["rms_ro_percent"] = x.rms_ro_percent;
+                d["maturity_model"] = std::string(th::maturity_model_name(r.result.maturity_model));
                 return d;
             },
-            "RMS misfits (dict of numbers named as the columns of thermal-misfit; NaN without samples).")
+            "RMS misfits (dict named as the columns of thermal-misfit: numbers, NaN without samples, and the "
+            "reflectance model).")
         .def("__repr__", [](const PyThermalResult& r) {
             return py::str("<wellsuite.ThermalResult {!r} ({!r}): {} steps, {} horizon states>")
                 .format(latin1(r.id.well), latin1(r.id.well_name), r.result.step_age_Ma.size() ? r.result.step_age_Ma.size() - 1 : 0,
@@ -268,12 +323,14 @@ result at the best value.)doc")
         });
 
     m.def("_read_thermal_file", &read_thermal_text, py::arg("text"), py::arg("params"), py::arg("name"));
+    m.def("_attach_kinetics", &attach_kinetics_text, py::arg("data"), py::arg("text"), py::arg("name"));
     m.def(
         "thermal",
-        [](const PyBurialHistory& b, std::shared_ptr<PyThermalData> d, std::optional<double> time_step, double max_piece_km) {
+        [](const PyBurialHistory& b, std::shared_ptr<PyThermalData> d, std::optional<double> time_step, double max_piece_km,
+           std::optional<std::string> maturity_model) {
             th::ModelOptions o;
             o.max_piece_km = finite("thermal", "max_piece_km", max_piece_km);
-            auto data = with_time_step("thermal", d, time_step);
+            auto data = with_time_step("thermal", d, time_step, maturity_model);
             auto r = std::make_shared<PyThermalResult>();
             r->id = b.id;
             r->result = interruptible([history = b.history, data, o] {
@@ -282,20 +339,22 @@ result at the best value.)doc")
             return r;
         },
         py::arg("history"), py::arg("data").none(false), py::kw_only(), py::arg("time_step") = py::none(),
-        py::arg("max_piece_km") = 0.1, R"doc(
-thermal(history, data, *, time_step=None, max_piece_km=0.1) -> ThermalResult
+        py::arg("max_piece_km") = 0.1, py::arg("maturity_model") = py::none(), R"doc(
+thermal(history, data, *, time_step=None, max_piece_km=0.1, maturity_model=None) -> ThermalResult
 
 The thermal and maturity history of a backstripped well, as wellsuite
 thermal computes it: steady conductive geotherms at every step boundary
 through its burial history (ages, the decompacted depths and each unit's
-porosity from its depth-porosity function), temperatures and Easy%Ro of
-every horizon and sample depth, the maturity window ages and the misfit to
-the measurements of data.
+porosity from its depth-porosity function), temperatures and vitrinite
+reflectance of every horizon and sample depth, the maturity window ages, the
+misfit to the measurements of data and the transformation ratio of data's
+source rocks.
 
 history: BurialHistory (wellsuite.backstrip); data: ThermalData
 (wellsuite.read_thermal_file); time_step: the longest time step in Ma
 (--time-step; None: the thermal file's TIME-STEP); max_piece_km: longest
-quadrature piece (km). Raises wellsuite.Error for a type without thermal
+quadrature piece (km); maturity_model: "easy-ro" or "basin-ro"
+(--maturity-model; None: the thermal file's MATURITY-MODEL, else easy-ro). Raises wellsuite.Error for a type without thermal
 properties, a sample outside the section, a max_piece_km that is not a
 positive finite number, ... Releases the GIL; a Ctrl-C raises
 KeyboardInterrupt at once.)doc");
@@ -303,7 +362,7 @@ KeyboardInterrupt at once.)doc");
         "_calibrate",
         [](const PyBurialHistory& b, std::shared_ptr<PyThermalData> d, const std::string& calibrate, const std::string& target,
            std::optional<std::pair<double, double>> bounds, int curve_points, std::optional<double> time_step, double tolerance,
-           double sigma_ro_percent, double sigma_temperature_C) {
+           double sigma_ro_percent, double sigma_temperature_C, std::optional<std::string> maturity_model) {
             const char* const CALL = "calibrate";
             th::CalibrationSettings s;
             s.mode = mode_of(calibrate);
@@ -318,7 +377,7 @@ KeyboardInterrupt at once.)doc");
             s.tolerance = finite(CALL, "tolerance", tolerance);
             s.sigma_ro_percent = finite(CALL, "sigma_ro_percent", sigma_ro_percent);
             s.sigma_temperature_C = finite(CALL, "sigma_temperature_C", sigma_temperature_C);
-            auto data = with_time_step(CALL, d, time_step);
+            auto data = with_time_step(CALL, d, time_step, maturity_model);
             auto r = std::make_shared<PyCalibration>();
             r->id = b.id;
             r->calibration = interruptible([history = b.history, data, s] {
@@ -328,7 +387,7 @@ KeyboardInterrupt at once.)doc");
         },
         py::arg("history"), py::arg("data").none(false), py::arg("calibrate"), py::arg("target"), py::arg("bounds").none(true),
         py::arg("curve_points"), py::arg("time_step").none(true), py::arg("tolerance"), py::arg("sigma_ro_percent"),
-        py::arg("sigma_temperature_C"));
+        py::arg("sigma_temperature_C"), py::arg("maturity_model").none(true));
 }
 
 }  // namespace wellsuite_python

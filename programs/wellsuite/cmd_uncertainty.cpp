@@ -24,6 +24,7 @@
 #include "wellsuite/report.hpp"
 #include "wellsuite/result_tables.hpp"
 #include "wellsuite/runfile.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/thermal.hpp"
 #include "wellsuite/uncertainty.hpp"
 
@@ -135,6 +136,9 @@ int run(UncertaintyOptions& o) {
                 return wellsuite::thermal::read_thermal_file(
                     in, std::filesystem::path(o.files[2]).filename().string(), lith_names(prm.lit));
             });
+            // The ensemble's tables hold no kerogen conversion: its source
+            // rocks are not run.
+            thermal->source_rocks.clear();
         }
         wu::UncertaintySpec spec;
         if (!unc_text.empty()) {
@@ -228,7 +232,8 @@ int run(UncertaintyOptions& o) {
             BandFigure fig;
             fig.title = well + " - vitrinite reflectance of horizons";
             fig.subtitle = sub;
-            fig.y_label = "Easy%Ro (%)";
+            fig.y_label = std::string(wellsuite::thermal::maturity_model_title(ensemble.thermal_data()->maturity_model)) +
+                          " (%)";
             fig.y_down = false;
             fig.guides.assign(wellsuite::thermal::MATURITY_THRESHOLDS.begin(),
                               wellsuite::thermal::MATURITY_THRESHOLDS.end());
@@ -236,7 +241,7 @@ int run(UncertaintyOptions& o) {
                 const int i = horizons[n];
                 Band b{"horizon " + std::to_string(i), COLOURS[n % 7], {}, {}};
                 for (int j = i; j >= 0; --j)
-                    b.points.push_back(point(age[j], summary_of(wu::Group::horizon, i, j, "easy_ro_percent")));
+                    b.points.push_back(point(age[j], summary_of(wu::Group::horizon, i, j, "ro_percent")));
                 fig.bands.push_back(std::move(b));
             }
             write_figure(dir, well, "uncertainty-maturity", band_svg(fig));

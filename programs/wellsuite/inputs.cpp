@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -10,6 +11,7 @@
 #include "programs/wellsuite/wells.hpp"
 #include "records/text.hpp"
 #include "wellsuite/error.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/report.hpp"
 
 namespace wellsuite_cli {
@@ -53,6 +55,14 @@ std::string input_text(const std::string& path) {
     bool opened = false;
     if (const int err = read_whole(path, text, opened)) platform::run_time_error(opened ? "reading" : "opening", path, err);
     return text;
+}
+
+void load_kinetics(wellsuite::thermal::ThermalData& d) {
+    const std::string path = wellsuite::thermal::kinetics_file_path(d);
+    if (path.empty()) return;
+    const std::string text = input_text(path);
+    std::istringstream in(text);
+    wellsuite::thermal::attach_kinetics(d, wellsuite::thermal::read_kinetics_file(in, path), path);
 }
 
 wellsuite::Parameters parameter_file(const std::string& path, wellsuite::ParameterFile kind) {

@@ -8,6 +8,7 @@
 #include "wellsuite/file_kind.hpp"
 #include "wellsuite/params.hpp"
 #include "wellsuite/runfile.hpp"
+#include "wellsuite/thermal.hpp"
 
 namespace wellsuite_cli {
 
@@ -49,6 +50,12 @@ wellsuite::Parameters parameters(const std::string& path, wellsuite::ParameterFi
 // throw_with_hint).
 wellsuite::analysis::RunFile run_file(const std::string& path, const wellsuite::Lithology& lit,
                                       records::RecordWriter& notes);
+
+// Reads the kinetics file of d's source rocks (wellsuite::thermal::
+// kinetics_file_path) and gives each its set; nothing without a
+// KINETICS-FILE record. Throws platform::RunTimeError when the file cannot
+// be opened or read, wellsuite::Error for an error in it or a set it lacks.
+void load_kinetics(wellsuite::thermal::ThermalData& d);
 
 // The records of an error without their carriage-control character and
 // trailing blanks, one line each, fit for standard error (printable).

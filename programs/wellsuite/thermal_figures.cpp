@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "programs/sedplot/svg.hpp"
+#include "wellsuite/reactions.hpp"
 
 namespace wellsuite_cli {
 
@@ -134,6 +135,8 @@ public:
         label(text);
     }
     void gap() { y_ += 10; }
+    // A line of text in the column of the labels.
+    void label_only(const std::string& text) { label(text); }
 
     // A marker centred at (x, y): "circle", "square", "triangle" or "diamond"
     // followed by its fill colour ("circle #c0281c").
@@ -179,7 +182,7 @@ constexpr std::array<Band, 3> BANDS = {{
 
 // "0.6 to 1 %Ro: oil window", "from 1.3 %Ro: gas window".
 std::string band_label(const Band& b) {
-    const std::string ro = " " + unit("easy_ro_percent") + ": ";
+    const std::string ro = " " + unit("ro_percent") + ": ";
     if (b.hi >= 1.0e9) return "from " + num(b.lo) + ro + b.what;
     return num(b.lo) + " to " + num(b.hi) + ro + b.what;
 }
@@ -191,8 +194,41 @@ std::string misfit_line(const th::Misfit& m) {
              std::to_string(m.temperature_samples) + " temperatures)";
     if (m.reflectance_samples > 0)
         s += std::string(s.empty() ? "RMS misfit " : ", ") + num(m.rms_ro_percent) + " " +
-             unit("easy_ro_percent") + " (" + std::to_string(m.reflectance_samples) + " reflectances)";
+             unit("ro_percent") + " (" + std::to_string(m.reflectance_samples) + " reflectances)";
     return s;
+}
+
+// The colour of a transformation ratio (0 to 1): pale yellow through
+// orange to dark brown, linear in RGB between the stops.
+std::string tr_colour(double tr) {
+    struct Stop {
+        double at;
+        int r, g, b;
+    };
+    static constexpr std::array<Stop, 3> STOPS = {{{0.0, 0xf7, 0xf1, 0xc0}, {0.5, 0xe8, 0x74, 0x1c}, {1.0, 0x5a, 0x1a, 0x0a}}};
+    tr = std::clamp(std::isfinite(tr) ? tr : 0.0, 0.0, 1.0);
+    std::size_t k = 0;
+    while (k + 2 < STOPS.size() && tr > STOPS[k + 1].at) ++k;
+    const Stop& a = STOPS[k];
+    const Stop& b = STOPS[k + 1];
+    const double f = (tr - a.at) / (b.at - a.at);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(std::lround(a.r + f * (b.r - a.r))),
+                  static_cast<int>(std::lround(a.g + f * (b.g - a.g))), static_cast<int>(std::lround(a.b + f * (b.b - a.b))));
+    return buf;
+}
+
+// The ramp of tr_colour as an SVG gradient, left to right.
+std::string tr_gradient(const std::string& id) {
+    std::string g = "<linearGradient id=\"" + id + "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">";
+    for (int k = 0; k <= 10; ++k)
+        g += "<stop offset=\"" + num(k / 10.0) + "\" stop-color=\"" + tr_colour(k / 10.0) + "\"/>";
+    return g + "</linearGradient>";
+}
+
+// "Horizon 3: Type II marine".
+std::string source_rock_label(const th::SourceRockGeneration& g) {
+    return "Horizon " + std::to_string(g.horizon) + ": " + xml_text(g.kinetics);
 }
 
 }  // namespace
@@ -202,6 +238,7 @@ std::string thermal_history_svg(const ThermalFigure& f) {
     const th::ThermalResult& r = *f.result;
     const th::ThermalParameters& p = f.data->parameters;
     const int n = static_cast<int>(h.age_Ma.size()) - 1;
+    const std::string model = xml_text(th::maturity_model_title(r.maturity_model));
     constexpr double WIDTH = 1120, HEIGHT = 750, X0 = 90, X1 = 790, TOP = 96, BOTTOM = 640, LEGEND_X = 820;
 
     Axis age = plotting::nice_axis(h.age_Ma[0], h.age_Ma[n], 10);
@@ -222,11 +259,12 @@ std::string thermal_history_svg(const ThermalFigure& f) {
     }
     auto horizon_node = [&](int k) {
         const th::HorizonState& v = r.history[k];
-        return Node{age.map(v.age_Ma), depth.map(v.depth_km), v.temperature_C, v.easy_ro_percent};
+        return Node{age.map(v.age_Ma), depth.map(v.depth_km), v.temperature_C, v.ro_percent};
     };
     auto surface_node = [&](std::size_t st) {
         const double a = r.step_age_Ma[st];
-        return Node{age.map(a), depth.map(0.0), th::value_at(p.surface_temperature_C, a), th::easy_ro_percent(0.0)};
+        return Node{age.map(a), depth.map(0.0), th::value_at(p.surface_temperature_C, a),
+                    th::reflectance_percent(r.maturity_model, 0.0)};
     };
     // Unit u at step st: its top (the horizon above, or the surface while
     // the unit is being deposited) and its base.
@@ -250,9 +288,11 @@ std::string thermal_history_svg(const ThermalFigure& f) {
     std::ostringstream out;
     head(out, WIDTH, HEIGHT, f.title, "thermal and maturity history",
          "Burial history with isotherms every " + num(ISOTHERM_STEP_C) + " " + unit("temperature_C") +
-             " and the maturity windows (Easy%Ro)");
+             " and the maturity windows (" + model + ")" +
+             (r.generation.empty() ? std::string() : ", source rocks by transformation ratio"));
     out << "<defs><clipPath id=\"plot\"><rect x=\"" << X0 << "\" y=\"" << TOP << "\" width=\"" << X1 - X0
-        << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath></defs>\n";
+        << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath>" << (r.generation.empty() ? "" : tr_gradient("tr-ramp"))
+        << "</defs>\n";
     frame(out, age, depth, X0, X1, TOP, BOTTOM,
           "Age (" + xml_text(plotting::column_unit("thermal-history", "age_Ma")) + ")",
           xml_text(plotting::column_label("thermal-history", "depth_km")), false);
@@ -272,6 +312,36 @@ std::string thermal_history_svg(const ThermalFigure& f) {
         if (!d.empty()) d.pop_back();
         out << "<path class=\"" << b.cls << "\" d=\"" << d << "\" fill=\"" << b.fill << "\" stroke=\"" << b.fill
             << "\" stroke-width=\"0.4\" stroke-linejoin=\"round\"/>\n";
+    }
+
+    // Source rocks: a band along the horizon coloured by its transformation
+    // ratio (each step's piece by the ratio at its middle), a marker where
+    // it reaches 0.1, 0.5 and 0.9. The ratio's points are the horizon's
+    // rows of the history, in order.
+    for (const th::SourceRockGeneration& g : r.generation) {
+        std::vector<Node> at;
+        for (std::size_t st = 0; st < steps; ++st)
+            if (g.horizon <= n && row[st][g.horizon] >= 0) at.push_back(horizon_node(row[st][g.horizon]));
+        if (at.size() != g.transformation_ratio.size()) continue;
+        out << "<g class=\"source-rock\" data-horizon=\"" << g.horizon << "\">\n";
+        for (std::size_t k = 0; k + 1 < at.size(); ++k)
+            out << "<line x1=\"" << coord(at[k].x) << "\" y1=\"" << coord(at[k].y) << "\" x2=\"" << coord(at[k + 1].x)
+                << "\" y2=\"" << coord(at[k + 1].y) << "\" stroke=\""
+                << tr_colour(0.5 * (g.transformation_ratio[k] + g.transformation_ratio[k + 1]))
+                << "\" stroke-width=\"7\" stroke-linecap=\"butt\"/>\n";
+        for (std::size_t w = 0; w < g.window_age_Ma.size(); ++w) {
+            const double a = g.window_age_Ma[w];
+            if (!std::isfinite(a)) continue;
+            std::size_t k = 1;
+            while (k + 1 < g.age_Ma.size() && g.age_Ma[k] > a) ++k;
+            const double f = (g.age_Ma[k - 1] - a) / (g.age_Ma[k - 1] - g.age_Ma[k]);
+            const Node v = mix(at[k - 1], at[k], f);
+            out << "<circle class=\"tr-window\" cx=\"" << coord(v.x) << "\" cy=\"" << coord(v.y)
+                << "\" r=\"3.5\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"1\"><title>"
+                << source_rock_label(g) << ": TR " << num(th::GENERATION_THRESHOLDS[w]) << " at " << num(a, 4) << " "
+                << xml_text(plotting::column_unit("generation-windows", "age_Ma")) << "</title></circle>\n";
+        }
+        out << "</g>\n";
     }
 
     // Horizons through time; the base of the section strongest.
@@ -336,13 +406,22 @@ std::string thermal_history_svg(const ThermalFigure& f) {
     }
 
     Legend legend(out, LEGEND_X, TOP + 8);
-    legend.heading("Maturity (Easy%Ro)");
+    legend.heading("Maturity (" + model + ")");
     for (const Band& b : BANDS) legend.box(b.fill, band_label(b));
     legend.gap();
     legend.line("stroke=\"#c0281c\" stroke-width=\"1.1\"",
                 "Isotherm, every " + num(ISOTHERM_STEP_C) + " " + unit("temperature_C"));
     legend.line("stroke=\"#555555\" stroke-width=\"0.8\"", "Horizon");
     legend.line("stroke=\"#000000\" stroke-width=\"2.4\"", "Base of the section");
+    if (!r.generation.empty()) {
+        legend.gap();
+        legend.heading("Source rocks");
+        legend.box("url(#tr-ramp)", "Transformation ratio 0 to 1");
+        legend.marker("circle #ffffff", "TR " + num(th::GENERATION_THRESHOLDS[0]) + ", " +
+                                            num(th::GENERATION_THRESHOLDS[1]) + ", " +
+                                            num(th::GENERATION_THRESHOLDS[2]) + " reached");
+        for (const th::SourceRockGeneration& g : r.generation) legend.label_only(source_rock_label(g));
+    }
     const std::string m = misfit_line(r.misfit);
     if (!m.empty())
         out << "<text x=\"" << X0 << "\" y=\"" << BOTTOM + 62 << "\" " << FONT
@@ -357,15 +436,22 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
     const th::ThermalData& d = *f.data;
     const th::ThermalResult& r = *f.result;
     const int n = static_cast<int>(h.age_Ma.size()) - 1;
+    const std::string model = xml_text(th::maturity_model_title(r.maturity_model));
     constexpr double WIDTH = 1120, HEIGHT = 780, TOP = 130, BOTTOM = 700;
     constexpr double AX0 = 90, AX1 = 430, BX0 = 520, BX1 = 860, LEGEND_X = 890;
 
-    // The geotherm today at 200 depths down to the base of the section.
+    // The geotherm today at 200 depths down to the base of the section, or
+    // the transient model's nodes there.
     const double base = h.depth_km[n][0];
     std::vector<std::pair<double, double>> geotherm;
-    for (int k = 0; k <= 200; ++k) {
-        const double z = base * k / 200.0;
-        geotherm.push_back({z, th::present_temperature(h, d.parameters, z)});
+    if (f.transient) {
+        for (const th::ColumnPoint& c : f.transient->present_column)
+            if (c.depth_km <= base * (1.0 + 1.0e-9)) geotherm.push_back({c.depth_km, c.temperature_C});
+    } else {
+        for (int k = 0; k <= 200; ++k) {
+            const double z = base * k / 200.0;
+            geotherm.push_back({z, th::present_temperature(h, d.parameters, z)});
+        }
     }
     double zmax = base, tmin = geotherm.front().second, tmax = geotherm.back().second, romax = 1.4;
     for (const auto& g : geotherm) tmin = std::min(tmin, g.second), tmax = std::max(tmax, g.second);
@@ -378,7 +464,7 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
         zmax = std::max(zmax, v.depth_km);
         romax = std::max(romax, v.ro_percent);
     }
-    for (const th::ProfileRow& row : r.present) romax = std::max(romax, row.easy_ro_percent);
+    for (const th::ProfileRow& row : r.present) romax = std::max(romax, row.ro_percent);
 
     Axis depth = plotting::nice_axis(0.0, zmax);
     depth.from = TOP, depth.to = BOTTOM;
@@ -389,14 +475,14 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
 
     std::ostringstream out;
     head(out, WIDTH, HEIGHT, f.title, "present-day temperature and maturity",
-         "Present-day temperature and vitrinite reflectance (Easy%Ro) against depth, with the measurements");
+         "Present-day temperature and vitrinite reflectance (" + model + ") against depth, with the measurements");
     out << "<defs><clipPath id=\"temperature\"><rect x=\"" << AX0 << "\" y=\"" << TOP << "\" width=\"" << AX1 - AX0
         << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath>"
         << "<clipPath id=\"reflectance\"><rect x=\"" << BX0 << "\" y=\"" << TOP << "\" width=\"" << BX1 - BX0
         << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath></defs>\n";
     const std::string depth_label = xml_text(plotting::column_label("thermal-present", "depth_km"));
     frame(out, temp, depth, AX0, AX1, TOP, BOTTOM, "Temperature (" + unit("temperature_C") + ")", depth_label, true);
-    frame(out, ro, depth, BX0, BX1, TOP, BOTTOM, "Vitrinite reflectance (" + unit("easy_ro_percent") + ")", depth_label,
+    frame(out, ro, depth, BX0, BX1, TOP, BOTTOM, "Vitrinite reflectance (" + unit("ro_percent") + ")", depth_label,
           true);
 
     // Horizons today across both panels.
@@ -435,7 +521,7 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
             << "\" stroke=\"#2f7d32\" stroke-width=\"1\" stroke-dasharray=\"6,3\"/>\n";
     std::string m;
     for (const th::ProfileRow& row : r.present)
-        m += (m.empty() ? "M" : " L") + coord(ro.map(row.easy_ro_percent)) + "," + coord(depth.map(row.depth_km));
+        m += (m.empty() ? "M" : " L") + coord(ro.map(row.ro_percent)) + "," + coord(depth.map(row.depth_km));
     out << "<path class=\"modelled reflectance\" d=\"" << m
         << "\" fill=\"none\" stroke=\"#1f6fb4\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
     for (const th::ReflectanceSample& v : d.reflectances)
@@ -449,15 +535,15 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
 
     Legend legend(out, LEGEND_X, TOP + 8);
     legend.heading("Temperature");
-    legend.line("stroke=\"#c0281c\" stroke-width=\"2\"", "Modelled (steady state)");
+    legend.line("stroke=\"#c0281c\" stroke-width=\"2\"", f.transient ? "Modelled (transient)" : "Modelled (steady state)");
     for (const std::string& k : kinds) legend.marker(shape_of[k], "Measured, " + xml_text(k));
     legend.gap();
     legend.heading("Vitrinite reflectance");
-    legend.line("stroke=\"#1f6fb4\" stroke-width=\"2\"", "Modelled, Easy%Ro");
+    legend.line("stroke=\"#1f6fb4\" stroke-width=\"2\"", "Modelled, " + model);
     if (!d.reflectances.empty()) legend.marker("diamond #f2d36b", "Measured");
     legend.line("stroke=\"#2f7d32\" stroke-width=\"1\" stroke-dasharray=\"6,3\"",
                 num(th::MATURITY_THRESHOLDS[0]) + ", " + num(th::MATURITY_THRESHOLDS[1]) + ", " +
-                    num(th::MATURITY_THRESHOLDS[2]) + " " + unit("easy_ro_percent"));
+                    num(th::MATURITY_THRESHOLDS[2]) + " " + unit("ro_percent"));
     legend.gap();
     legend.line("stroke=\"#bbbbbb\" stroke-width=\"0.7\" stroke-dasharray=\"3,3\"", "Horizon today");
     const std::string mf = misfit_line(r.misfit);
@@ -465,6 +551,127 @@ std::string thermal_profile_svg(const ThermalFigure& f) {
         out << "<text x=\"" << AX0 << "\" y=\"" << BOTTOM + 32 << "\" " << FONT << " font-size=\"12\" fill=\"#333333\">"
             << mf << "</text>\n";
     foot(out, AX0, HEIGHT, f.sources);
+    out << "</svg>\n";
+    return out.str();
+}
+
+std::string thermal_heat_flow_svg(const ThermalFigure& f) {
+    const th::TransientResult& t = *f.transient;
+    constexpr double WIDTH = 1120, HEIGHT = 640, X0 = 90, X1 = 790, TOP = 96, BOTTOM = 540, LEGEND_X = 820;
+    double amin = t.heat_flow.front().age_Ma, amax = amin, qmin = 0.0, qmax = 1.0;
+    for (const th::HeatFlowState& s : t.heat_flow) {
+        amin = std::min(amin, s.age_Ma), amax = std::max(amax, s.age_Ma);
+        qmin = std::min({qmin, s.surface_mW_m2, s.base_mW_m2});
+        qmax = std::max({qmax, s.surface_mW_m2, s.base_mW_m2});
+    }
+    Axis age = plotting::nice_axis(amin, amax, 10);
+    age.from = X1, age.to = X0;   // oldest at the left
+    Axis flow = plotting::nice_axis(qmin, qmax, 6);
+    flow.from = BOTTOM, flow.to = TOP;
+
+    std::ostringstream out;
+    head(out, WIDTH, HEIGHT, f.title, "heat flow history",
+         "Heat flow out of the sediment surface and into the base of the sediments (transient model)");
+    out << "<defs><clipPath id=\"plot\"><rect x=\"" << X0 << "\" y=\"" << TOP << "\" width=\"" << X1 - X0
+        << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath></defs>\n";
+    frame(out, age, flow, X0, X1, TOP, BOTTOM,
+          "Age (" + xml_text(plotting::column_unit("thermal-heat-flow", "age_Ma")) + ")",
+          "Heat flow (" + xml_text(plotting::column_unit("thermal-heat-flow", "surface_heat_flow_mW_m2")) + ")",
+          false);
+    out << "<g clip-path=\"url(#plot)\">\n";
+    std::string top, bottom;
+    for (const th::HeatFlowState& s : t.heat_flow) {
+        top += (top.empty() ? "M" : " L") + coord(age.map(s.age_Ma)) + "," + coord(flow.map(s.surface_mW_m2));
+        bottom += (bottom.empty() ? "M" : " L") + coord(age.map(s.age_Ma)) + "," + coord(flow.map(s.base_mW_m2));
+    }
+    out << "<path class=\"surface heat flow\" d=\"" << top
+        << "\" fill=\"none\" stroke=\"#c0281c\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n"
+        << "<path class=\"base heat flow\" d=\"" << bottom
+        << "\" fill=\"none\" stroke=\"#1f6fb4\" stroke-width=\"2\" stroke-dasharray=\"6,3\" "
+           "stroke-linejoin=\"round\"/>\n"
+        << "</g>\n";
+    Legend legend(out, LEGEND_X, TOP + 8);
+    legend.heading("Heat flow");
+    legend.line("stroke=\"#c0281c\" stroke-width=\"2\"", "Out of the sediment surface");
+    legend.line("stroke=\"#1f6fb4\" stroke-width=\"2\" stroke-dasharray=\"6,3\"", "Into the base of the sediments");
+    const th::HeatFlowState& now = t.heat_flow.back();
+    out << "<text x=\"" << X0 << "\" y=\"" << BOTTOM + 60 << "\" " << FONT << " font-size=\"12\" fill=\"#333333\">"
+        << "Today: " << num(now.surface_mW_m2) << " out of the surface, " << num(now.base_mW_m2) << " into the base, "
+        << xml_text(plotting::column_unit("thermal-heat-flow", "surface_heat_flow_mW_m2")) << "</text>\n";
+    foot(out, X0, HEIGHT, f.sources);
+    out << "</svg>\n";
+    return out.str();
+}
+
+std::string generation_svg(const ThermalFigure& f) {
+    const th::ThermalResult& r = *f.result;
+    constexpr double WIDTH = 1120, HEIGHT = 700, X0 = 90, X1 = 790, TOP = 96, BOTTOM = 590, LEGEND_X = 820;
+    static const std::array<const char*, 6> COLOURS = {"#1f6fb4", "#c0281c", "#2f7d32", "#8e44ad", "#d68910", "#17a2b8"};
+
+    double oldest = r.step_age_Ma.empty() ? 1.0 : r.step_age_Ma.back();
+    for (const th::SourceRockGeneration& g : r.generation)
+        if (!g.age_Ma.empty()) oldest = std::max(oldest, g.age_Ma.front());
+    const double today = r.step_age_Ma.empty() ? 0.0 : r.step_age_Ma.back();
+    Axis age = plotting::nice_axis(today, oldest, 10);
+    age.from = X1, age.to = X0;   // oldest at the left
+    Axis tr = plotting::fixed_axis(0.0, 1.0, 5);
+    tr.from = BOTTOM, tr.to = TOP;
+    const std::string age_unit = xml_text(plotting::column_unit("generation", "age_Ma"));
+
+    std::ostringstream out;
+    head(out, WIDTH, HEIGHT, f.title, "kerogen conversion",
+         "Transformation ratio of the source rocks through time, with the ages at which it reaches " +
+             num(th::GENERATION_THRESHOLDS[0]) + ", " + num(th::GENERATION_THRESHOLDS[1]) + " and " +
+             num(th::GENERATION_THRESHOLDS[2]));
+    out << "<defs><clipPath id=\"plot\"><rect x=\"" << X0 << "\" y=\"" << TOP << "\" width=\"" << X1 - X0
+        << "\" height=\"" << BOTTOM - TOP << "\"/></clipPath></defs>\n";
+    frame(out, age, tr, X0, X1, TOP, BOTTOM, "Age (" + age_unit + ")",
+          xml_text(plotting::column_label("generation", "transformation_ratio")), false);
+    for (double t : th::GENERATION_THRESHOLDS)
+        out << "<line class=\"threshold\" x1=\"" << X0 << "\" y1=\"" << coord(tr.map(t)) << "\" x2=\"" << X1
+            << "\" y2=\"" << coord(tr.map(t)) << "\" stroke=\"#777777\" stroke-width=\"1\" stroke-dasharray=\"6,3\"/>\n";
+    out << "<g clip-path=\"url(#plot)\">\n";
+    for (std::size_t s = 0; s < r.generation.size(); ++s) {
+        const th::SourceRockGeneration& g = r.generation[s];
+        const char* colour = COLOURS[s % COLOURS.size()];
+        std::string d;
+        for (std::size_t k = 0; k < g.age_Ma.size(); ++k)
+            d += (d.empty() ? "M" : " L") + coord(age.map(g.age_Ma[k])) + "," + coord(tr.map(g.transformation_ratio[k]));
+        if (d.find(' ') == std::string::npos) d += " l0,0";
+        out << "<path class=\"transformation-ratio\" data-horizon=\"" << g.horizon << "\" d=\"" << d
+            << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+        for (std::size_t w = 0; w < g.window_age_Ma.size(); ++w)
+            if (std::isfinite(g.window_age_Ma[w]))
+                out << "<circle class=\"tr-window\" cx=\"" << coord(age.map(g.window_age_Ma[w])) << "\" cy=\""
+                    << coord(tr.map(th::GENERATION_THRESHOLDS[w])) << "\" r=\"4\" fill=\"#ffffff\" stroke=\"" << colour
+                    << "\" stroke-width=\"1.5\"/>\n";
+    }
+    out << "</g>\n";
+
+    Legend legend(out, LEGEND_X, TOP + 8);
+    legend.heading("Source rocks");
+    for (std::size_t s = 0; s < r.generation.size(); ++s) {
+        const th::SourceRockGeneration& g = r.generation[s];
+        legend.line(std::string("stroke=\"") + COLOURS[s % COLOURS.size()] + "\" stroke-width=\"2\"",
+                    source_rock_label(g));
+        // "TR 0.1 at 42.85 Ma, 0.5 at 26.86 Ma", then "TR 0.9 not reached".
+        std::string reached, never;
+        for (std::size_t w = 0; w < g.window_age_Ma.size(); ++w) {
+            const std::string t = num(th::GENERATION_THRESHOLDS[w]);
+            if (std::isfinite(g.window_age_Ma[w]))
+                reached += (reached.empty() ? "TR " : ", ") + t + " at " + num(g.window_age_Ma[w], 4) + " " + age_unit;
+            else
+                never += (never.empty() ? "TR " : ", ") + t;
+        }
+        if (!reached.empty()) legend.label_only(reached);
+        if (!never.empty()) legend.label_only(never + " not reached");
+    }
+    legend.gap();
+    legend.line("stroke=\"#777777\" stroke-width=\"1\" stroke-dasharray=\"6,3\"",
+                "TR " + num(th::GENERATION_THRESHOLDS[0]) + ", " + num(th::GENERATION_THRESHOLDS[1]) + ", " +
+                    num(th::GENERATION_THRESHOLDS[2]));
+    legend.marker("circle #ffffff", "Age at which it is reached");
+    foot(out, X0, HEIGHT, f.sources);
     out << "</svg>\n";
     return out.str();
 }

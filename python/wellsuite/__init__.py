@@ -392,11 +392,20 @@ def import_las(path=None, lithology=None, *, text=None, curve="", units=None,
 def read_thermal_file(path=None, params=None, *, text=None):
     """Reads a thermal parameter file (docs/thermal.md) with the lithology
     names of params: types without a LITHOLOGY record take the published
-    defaults of their name. Returns ThermalData; raises wellsuite.Error
-    listing every bad record.
+    defaults of their name. The kinetics of its SOURCE-ROCK records are read
+    from its KINETICS-FILE (docs/kinetics.md), relative to the thermal
+    file's folder. Returns ThermalData; raises wellsuite.Error listing every
+    bad record (of either file), OSError when the kinetics file cannot be
+    read.
     """
     data, name = _source("read_thermal_file", path, text)
-    return _wellsuite._read_thermal_file(data, _required(params, "params"), name or "thermal text")
+    thermal = _wellsuite._read_thermal_file(data, _required(params, "params"), name or "thermal text")
+    # The kinetics of its source rocks: the KINETICS-FILE beside the thermal
+    # file (beside the current folder for text=).
+    if thermal.kinetics_path:
+        with open(thermal.kinetics_path, "rb") as f:
+            _wellsuite._attach_kinetics(thermal, f.read(), thermal.kinetics_path)
+    return thermal
 
 
 _CALIBRATE_RENAMED = {
@@ -408,7 +417,7 @@ _CALIBRATE_RENAMED = {
 
 def calibrate(history, data, calibrate="heat-flow", *, target="ro", bounds=None, curve_points=27,
               time_step=None, tolerance=1.0e-3, sigma_ro_percent=0.1, sigma_temperature_C=5.0,
-              **old):
+              maturity_model=None, **old):
     """The basal heat flow that fits the measurements best, as wellsuite
     thermal --calibrate finds it; the keywords are its options and take its
     words. calibrate: "heat-flow" (one constant basal heat flow, mW/m2) or
@@ -418,7 +427,8 @@ def calibrate(history, data, calibrate="heat-flow", *, target="ro", bounds=None,
     sigma_temperature_C); bounds: (LOWER, UPPER) of the search, default
     (20, 150) mW/m2 or (0.25, 4) for the scale; curve_points: the misfit
     curve over the bounds, then a golden-section search to the tolerance;
-    time_step: the longest time step (Ma; None: the thermal file's).
+    time_step: the longest time step (Ma; None: the thermal file's);
+    maturity_model: "easy-ro" or "basin-ro" (None: the thermal file's).
 
     Returns Calibration; raises wellsuite.Error when the target has no
     samples, the bounds are not 0 < LOWER < UPPER or a number is not finite.
@@ -431,7 +441,8 @@ def calibrate(history, data, calibrate="heat-flow", *, target="ro", bounds=None,
             raise ValueError("calibrate: bounds is (LOWER, UPPER)")
     return _wellsuite._calibrate(history, data, calibrate, target, bounds, int(curve_points),
                                  None if time_step is None else float(time_step), float(tolerance),
-                                 float(sigma_ro_percent), float(sigma_temperature_C))
+                                 float(sigma_ro_percent), float(sigma_temperature_C),
+                                 None if maturity_model is None else str(maturity_model))
 
 
 # ---------------------------------------------------------------------------

@@ -71,7 +71,8 @@ def read_thermal_file(path: _Path | None = None, params: Parameters | None = Non
 def calibrate(history: BurialHistory, data: ThermalData, calibrate: str = "heat-flow", *,
               target: str = "ro", bounds: tuple[float, float] | None = None,
               curve_points: int = 27, time_step: float | None = None, tolerance: float = 1.0e-3,
-              sigma_ro_percent: float = 0.1, sigma_temperature_C: float = 5.0) -> Calibration: ...
+              sigma_ro_percent: float = 0.1, sigma_temperature_C: float = 5.0,
+              maturity_model: str | None = None) -> Calibration: ...
 
 class Column(NamedTuple):
     name: str

@@ -77,7 +77,8 @@ def results(examples, params):
     history = wellsuite.backstrip(run, params)
     lith = wellsuite.read_lithology_file(examples / "NORTHSEA.LIT", params)
     pairs = wellsuite.read_depth_porosity_file(examples / "NORTHSEA.DPO", lith, params)
-    data = wellsuite.read_thermal_file(examples / "NORTHSEA.THM", params)
+    # With source rocks, so that every thermal table has rows.
+    data = wellsuite.read_thermal_file(examples / "NORTHSEA_SOURCE.THM", params)
     calibration = wellsuite.calibrate(history, data, "heat-flow", target="ro", curve_points=5)
     return {"params": params, "history": history, "fit": wellsuite.fit(lith, pairs, params), "data": data,
             "thermal": wellsuite.thermal(history, data), "calibration": calibration}
@@ -88,7 +89,7 @@ def test_every_table_as_the_command_writes_it(build_dir, examples, params, resul
     e = examples
     run_wellsuite(build_dir, tmp_path / "b", "backstrip", e / "WELL.PAR", e / "NORTHSEA.RUN", bench_wells[0])
     run_wellsuite(build_dir, tmp_path / "f", "fit", e / "WELL.PAR", e / "NORTHSEA.LIT", e / "NORTHSEA.DPO")
-    run_wellsuite(build_dir, tmp_path / "t", "thermal", e / "WELL.PAR", e / "NORTHSEA.RUN", e / "NORTHSEA.THM",
+    run_wellsuite(build_dir, tmp_path / "t", "thermal", e / "WELL.PAR", e / "NORTHSEA.RUN", e / "NORTHSEA_SOURCE.THM",
                   "--calibrate", "heat-flow", "--target", "ro", "--curve-points", "5", "--no-figures")
     # Two wells in the command's files: the example and a generated one.
     generated = wellsuite.backstrip(wellsuite.read_run_file(bench_wells[0], params), params)
@@ -122,7 +123,11 @@ def test_every_table_as_the_command_writes_it(build_dir, examples, params, resul
     given = set(results["history"].tables + results["fit"].tables + results["thermal"].tables
                 + results["calibration"].tables)
     assert given == written
-    assert given == {n for n, t in wellsuite.tables().items() if t.command in ("backstrip", "fit", "thermal")}
+    # The transient model's own tables (wellsuite thermal --model transient)
+    # are not in the module.
+    transient_only = {"thermal-heat-flow", "thermal-comparison"}
+    assert given == {n for n, t in wellsuite.tables().items()
+                     if t.command in ("backstrip", "fit", "thermal") and n not in transient_only}
     # The numbers of a dict are named as the columns of their one-row table.
     runs, misfit = results["fit"].runs_test, results["thermal"].misfit
     assert list(runs) == list(KINDS["runs"])[2:] and list(misfit) == list(KINDS["thermal-misfit"])[2:]

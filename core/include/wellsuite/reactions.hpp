@@ -110,15 +110,7 @@ private:
 // ---------------------------------------------------------------------------
 // Vitrinite reflectance models
 
-// The reflectance models; the names are those of the model option:
-// "easy-ro", "basin-ro".
-enum class MaturityModel {
-    easy_ro,    // Sweeney and Burnham (1990); constants in thermal.hpp
-    basin_ro,   // Nielsen, Clausen and McGregor (2017)
-};
-
-constexpr std::array<MaturityModel, 2> MATURITY_MODELS = {MaturityModel::easy_ro,
-                                                          MaturityModel::basin_ro};
+// The reflectance models: MaturityModel and MATURITY_MODELS of thermal.hpp.
 
 // Basin%Ro (Nielsen, S.B., Clausen, O.R. and McGregor, E., 2017, basin%Ro: a
 // vitrinite reflectance model derived from basin and laboratory data, Basin
@@ -150,6 +142,8 @@ constexpr double BASIN_RO_SLOPE = 3.7;
 
 // The model's name for the option ("easy-ro", "basin-ro").
 std::string_view maturity_model_name(MaturityModel m);
+// The model's name in titles and legends ("Easy%Ro", "Basin%Ro").
+std::string_view maturity_model_title(MaturityModel m);
 // The model of a name (case ignored); empty for any other name.
 std::optional<MaturityModel> maturity_model_from_name(std::string_view name);
 
@@ -188,6 +182,18 @@ ReactionSet gaussian_reactions(double frequency_per_s, double mean_kcal, double 
 // the record's contents; nothing is returned from a file with any bad
 // record. A stream read failure throws Error too.
 std::vector<Kinetics> read_kinetics_file(std::istream& in, const std::string& file_name);
+
+// Gives every source rock of d (SOURCE-ROCK records of its thermal file) the
+// set of sets (read from the file kinetics_file_name) whose name is its
+// kinetics name, case ignored. Throws Error naming d's thermal file, the
+// record and the kinetics file, with the names the file holds, for every
+// name that is not among sets.
+void attach_kinetics(ThermalData& d, const std::vector<Kinetics>& sets, const std::string& kinetics_file_name);
+
+// The path of d's kinetics file (its KINETICS-FILE record): as written when
+// absolute, else relative to the folder of d.file_name (the thermal file's
+// path as given to its reader). "" when d has none. Touches no file.
+std::string kinetics_file_path(const ThermalData& d);
 
 // ---------------------------------------------------------------------------
 // Along a temperature history

@@ -1,7 +1,8 @@
 // Thermal history and maturity of a well: steady conductive geotherms through
-// the burial history, the temperature and the vitrinite reflectance (Easy%Ro)
-// of every horizon through time, the misfit to measured temperatures and
-// reflectances, and the calibration of the basal heat flow.
+// the burial history, the temperature and the vitrinite reflectance (Easy%Ro
+// or Basin%Ro) of every horizon through time, the transformation ratio of
+// its source rocks, the misfit to measured temperatures and reflectances,
+// and the calibration of the basal heat flow.
 //
 // The model takes its burial history as plain data (BurialHistory), so it
 // stands apart from the run data of the backstripping. Everything is double
@@ -17,6 +18,7 @@
 #include <functional>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -85,6 +87,20 @@ public:
 private:
     std::array<double, EASY_RO_REACTIONS> extent_{};   // x_i, dimensionless
 };
+
+// The vitrinite reflectance models (their reactions and constants in
+// wellsuite/reactions.hpp); the names are those of the model option:
+// "easy-ro", "basin-ro".
+enum class MaturityModel {
+    easy_ro,    // Sweeney and Burnham (1990); constants above
+    basin_ro,   // Nielsen, Clausen and McGregor (2017)
+};
+
+constexpr std::array<MaturityModel, 2> MATURITY_MODELS = {MaturityModel::easy_ro,
+                                                          MaturityModel::basin_ro};
+
+// A set of parallel first-order reactions (wellsuite/reactions.hpp).
+class ReactionSet;
 
 // ---------------------------------------------------------------------------
 // Inputs
@@ -183,12 +199,30 @@ struct ReflectanceSample {
     int record = 0;
 };
 
+// A source-rock horizon and its kerogen kinetics.
+struct SourceRock {
+    int horizon = 0;                                // horizon i of the well
+    std::string kinetics_name;                      // as the thermal file names it
+    std::shared_ptr<const ReactionSet> kinetics;    // null until the kinetics file is read
+    int record = 0;                                 // record in its file, 0 if none
+};
+
 // Everything a thermal parameter file gives.
 struct ThermalData {
     ThermalParameters parameters;
     std::vector<TemperatureSample> temperatures;
     std::vector<ReflectanceSample> reflectances;
     std::string file_name;   // for messages about the samples
+    // The reflectance model of every reflectance the run gives (the
+    // MATURITY-MODEL record; the model option of wellsuite thermal replaces
+    // it).
+    MaturityModel maturity_model = MaturityModel::easy_ro;
+    // The KINETICS-FILE record: its path as written (relative to the
+    // thermal file) and record number; empty and 0 without one.
+    std::string kinetics_file;
+    int kinetics_file_record = 0;
+    // SOURCE-ROCK records, in the order of the file.
+    std::vector<SourceRock> source_rocks;
 };
 
 // Published default thermal properties of a lithology name (case and blanks
@@ -203,7 +237,11 @@ std::optional<LithologyThermal> published_lithology(std::string_view name);
 // file_name names it in messages. lith_names[t - 1] is the name of
 // lithological type t in the parameter file (types 1..lith_names.size());
 // types without a LITHOLOGY record take the published defaults of their
-// name, others stay undefined. Depths are converted to km. Every bad record
+// name, others stay undefined. Depths are converted to km. MATURITY-MODEL,
+// KINETICS-FILE and SOURCE-ROCK records fill maturity_model, kinetics_file
+// and source_rocks; the kinetics themselves are not read here (read the
+// file with read_kinetics_file and give them with attach_kinetics, both in
+// wellsuite/reactions.hpp). Every bad record
 // is reported: throws Error whose records give, for each, the file name, the
 // record number, the message and the record's contents; nothing is returned
 // from a file with any bad record. A stream read failure throws Error too.
@@ -225,7 +263,7 @@ struct HorizonState {
     double age_Ma;
     double depth_km;
     double temperature_C;
-    double easy_ro_percent;
+    double ro_percent;   // vitrinite reflectance of the run's model
 };
 
 // One depth of the present-day profile: a horizon or a sample depth.
@@ -233,7 +271,7 @@ struct ProfileRow {
     double depth_km = 0.0;
     int horizon = -1;            // -1 for a sample depth
     double temperature_C = 0.0;  // modelled
-    double easy_ro_percent = 0.0;  // modelled
+    double ro_percent = 0.0;     // modelled, the run's reflectance model
     double measured_temperature_C = std::numeric_limits<double>::quiet_NaN();
     std::string temperature_kind;
     double measured_ro_percent = std::numeric_limits<double>::quiet_NaN();
@@ -265,7 +303,19 @@ struct Misfit {
     double rms_ro_percent = std::numeric_limits<double>::quiet_NaN();
 };
 
+// The conversion of one source rock's kerogen through time.
+struct SourceRockGeneration {
+    int horizon = 0;
+    std::string kinetics;                      // the name of its kinetics
+    // At every step boundary from the horizon's deposition, oldest first.
+    std::vector<double> age_Ma, temperature_C, transformation_ratio;
+    // Ages (Ma) at which the transformation ratio reaches 0.1, 0.5 and 0.9
+    // (GENERATION_THRESHOLDS of wellsuite/reactions.hpp); NaN if never.
+    std::array<double, 3> window_age_Ma{};
+};
+
 struct ThermalResult {
+    MaturityModel maturity_model = MaturityModel::easy_ro;   // of every %Ro below
     std::vector<double> step_age_Ma;     // step boundaries, oldest first
     // Every existing horizon at every step boundary: by step (oldest first),
     // within a step by horizon from the deepest up.
@@ -275,6 +325,8 @@ struct ThermalResult {
     std::vector<SampleFit> temperature_fit;
     std::vector<SampleFit> reflectance_fit;
     Misfit misfit;
+    // The source rocks of the thermal data, in their order.
+    std::vector<SourceRockGeneration> generation;
 };
 
 // Runs the thermal and maturity history of burial history h with data d:
@@ -283,12 +335,16 @@ struct ThermalResult {
 // geotherm of the column (surface temperature and basal heat flow of that
 // age, bulk conductivity the geometric mean of matrix and water with the
 // unit's porosity at its depth, heat flow decreasing upward by the heat
-// produced below); each horizon and sample depth reacts from its deposition.
-// Window ages are found inside the step to 1E-9 %Ro.
+// produced below); each horizon and sample depth reacts from its deposition,
+// its reflectance that of d.maturity_model. Window ages are found inside the
+// step to 1E-9 %Ro. Each source rock's transformation ratio follows its
+// horizon's temperatures at the step boundaries (generation_along of
+// wellsuite/reactions.hpp).
 // Throws Error for a burial history that is not consistent (sizes, ages not
 // increasing, depths decreasing downward), a unit whose type has no
 // thermal properties, a porosity outside 0..1, a sample depth outside the
-// section today, or a temperature at or below absolute zero.
+// section today, a temperature at or below absolute zero, or a source rock
+// whose horizon is not in the well or whose kinetics were not read.
 ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d,
                           const ModelOptions& options = {});
 

@@ -296,7 +296,7 @@ enum class Group {
 // "decompacted_burial_rate_cm_per_ka", "tectonic_subsidence_rate_cm_per_ka";
 // horizons "depth_below_sea_level_km" (the drawn paleo water depth plus the
 // decompacted depth below the sea floor), with a thermal file
-// "temperature_C" and "easy_ro_percent"; windows "oil", "peak_oil", "gas"
+// "temperature_C" and "ro_percent"; windows "oil", "peak_oil", "gas"
 // (age_Ma; NaN in a realisation that never reaches it).
 struct Quantity {
     Group group;

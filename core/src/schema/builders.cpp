@@ -1,11 +1,13 @@
 // Rows of the result tables from the core's results.
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "records/text.hpp"
 #include "wellsuite/dpfunc.hpp"
 #include "wellsuite/levdat.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/result_tables.hpp"
 
 namespace wellsuite::schema {
@@ -104,6 +106,8 @@ std::string_view thermal_table_name(ThermalTable t) {
     case ThermalTable::temperatures: return "thermal-temperatures";
     case ThermalTable::reflectances: return "thermal-reflectances";
     case ThermalTable::misfit: return "thermal-misfit";
+    case ThermalTable::generation: return "generation";
+    case ThermalTable::generation_windows: return "generation-windows";
     case ThermalTable::calibration: return "thermal-calibration";
     }
     return "";
@@ -114,13 +118,18 @@ std::string_view window_name(int k) {
     return k >= 0 && k < 3 ? NAMES[k] : std::string_view();
 }
 
+std::string_view generation_window_name(int k) {
+    static constexpr std::string_view NAMES[3] = {"tr10", "tr50", "tr90"};
+    return k >= 0 && k < 3 ? NAMES[k] : std::string_view();
+}
+
 void thermal_rows(const WellId& id, ThermalTable t, const thermal::ThermalResult& r,
                   const thermal::Calibration* c, Rows& rows) {
     switch (t) {
     case ThermalTable::history:
         for (const thermal::HorizonState& s : r.history)
             start(rows, id).integer(s.horizon).real(s.age_Ma).real(s.depth_km).real(s.temperature_C)
-                .real(s.easy_ro_percent);
+                .real(s.ro_percent);
         break;
     case ThermalTable::present:
         for (const thermal::ProfileRow& p : r.present) {
@@ -133,7 +142,7 @@ void thermal_rows(const WellId& id, ThermalTable t, const thermal::ThermalResult
             else row.real(p.depth_km);
             if (p.horizon >= 0) row.integer(p.horizon);
             else row.missing();
-            row.real(p.temperature_C).real(p.easy_ro_percent).real(p.measured_temperature_C)
+            row.real(p.temperature_C).real(p.ro_percent).real(p.measured_temperature_C)
                 .text(p.temperature_kind).real(p.measured_ro_percent);
         }
         break;
@@ -154,7 +163,20 @@ void thermal_rows(const WellId& id, ThermalTable t, const thermal::ThermalResult
         break;
     case ThermalTable::misfit:
         start(rows, id).integer(r.misfit.temperature_samples).real(r.misfit.rms_temperature_C)
-            .integer(r.misfit.reflectance_samples).real(r.misfit.rms_ro_percent);
+            .integer(r.misfit.reflectance_samples).real(r.misfit.rms_ro_percent)
+            .text(thermal::maturity_model_name(r.maturity_model));
+        break;
+    case ThermalTable::generation:
+        for (const thermal::SourceRockGeneration& g : r.generation)
+            for (std::size_t k = 0; k < g.age_Ma.size(); ++k)
+                start(rows, id).integer(g.horizon).text(g.kinetics).real(g.age_Ma[k]).real(g.temperature_C[k])
+                    .real(g.transformation_ratio[k]);
+        break;
+    case ThermalTable::generation_windows:
+        for (const thermal::SourceRockGeneration& g : r.generation)
+            for (int k = 0; k < static_cast<int>(thermal::GENERATION_THRESHOLDS.size()); ++k)
+                start(rows, id).integer(g.horizon).text(g.kinetics).text(generation_window_name(k))
+                    .real(thermal::GENERATION_THRESHOLDS[k]).real(g.window_age_Ma[k]);
         break;
     case ThermalTable::calibration: {
         if (!c) break;
@@ -169,6 +191,46 @@ void thermal_rows(const WellId& id, ThermalTable t, const thermal::ThermalResult
         for (const thermal::CalibrationPoint& p : c->search)
             start(rows, id).text("search").text(parameter).real(p.value).text(target).real(p.misfit);
         start(rows, id).text("best").text(parameter).real(c->best).text(target).real(c->misfit);
+        break;
+    }
+    }
+}
+
+std::string_view transient_table_name(TransientTable t) {
+    switch (t) {
+    case TransientTable::heat_flow: return "thermal-heat-flow";
+    case TransientTable::comparison: return "thermal-comparison";
+    }
+    return "";
+}
+
+void transient_rows(const WellId& id, TransientTable t, const thermal::TransientResult& r,
+                    const thermal::ThermalResult* steady, Rows& rows) {
+    switch (t) {
+    case TransientTable::heat_flow:
+        for (const thermal::HeatFlowState& s : r.heat_flow)
+            start(rows, id).real(s.age_Ma).real(s.surface_mW_m2).real(s.base_mW_m2).real(s.sediment_km);
+        break;
+    case TransientTable::comparison: {
+        if (!steady) throw std::invalid_argument("transient_rows: the comparison needs the steady result");
+        const std::vector<thermal::ProfileRow>& a = steady->present;
+        const std::vector<thermal::ProfileRow>& b = r.thermal.present;
+        bool same = a.size() == b.size();
+        for (std::size_t k = 0; same && k < a.size(); ++k)
+            same = a[k].depth_km == b[k].depth_km && a[k].horizon == b[k].horizon;
+        if (!same) throw std::invalid_argument("transient_rows: profiles of different depths");
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            // A horizon's depth as the float of the burial history, as in
+            // thermal-present.
+            const float z = static_cast<float>(a[k].depth_km);
+            Rows& row = start(rows, id);
+            if (a[k].horizon >= 0 && static_cast<double>(z) == a[k].depth_km) row.real(z);
+            else row.real(a[k].depth_km);
+            if (a[k].horizon >= 0) row.integer(a[k].horizon);
+            else row.missing();
+            row.real(a[k].temperature_C).real(b[k].temperature_C).real(b[k].temperature_C - a[k].temperature_C)
+                .real(a[k].ro_percent).real(b[k].ro_percent);
+        }
         break;
     }
     }

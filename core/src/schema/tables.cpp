@@ -97,7 +97,7 @@ constexpr std::array THERMAL_HISTORY = {
     Column{"age_Ma", K::real32, "Ma", "", "Age of the time step (a level's age or between two, from the float ages of the run file)."},
     Column{"depth_km", K::real32, "km", "", "Depth of the horizon below the sediment surface (from the float burial history)."},
     Column{"temperature_C", K::real64, "deg C", "", "Temperature of the horizon."},
-    Column{"easy_ro_percent", K::real64, "%Ro", "", "Vitrinite reflectance of the horizon (Easy%Ro)."},
+    Column{"ro_percent", K::real64, "%Ro", "", "Vitrinite reflectance of the horizon (the run's reflectance model: thermal-misfit's maturity_model)."},
 };
 
 constexpr std::array THERMAL_PRESENT = {
@@ -105,7 +105,7 @@ constexpr std::array THERMAL_PRESENT = {
     Column{"depth_km", K::real64, "km", "", "Depth below the sediment surface today."},
     Column{"horizon", K::integer, "", "", "Horizon at that depth, empty for a sample depth."},
     Column{"temperature_C", K::real64, "deg C", "", "Modelled temperature today."},
-    Column{"easy_ro_percent", K::real64, "%Ro", "", "Modelled vitrinite reflectance today (Easy%Ro)."},
+    Column{"ro_percent", K::real64, "%Ro", "", "Modelled vitrinite reflectance today (the run's reflectance model)."},
     Column{"measured_temperature_C", K::real64, "deg C", "", "Measured temperature at the depth, if any."},
     Column{"temperature_kind", K::text, "", "", "Kind of the measured temperature (as the thermal file names it)."},
     Column{"measured_ro_percent", K::real64, "%Ro", "", "Measured vitrinite reflectance at the depth, if any."},
@@ -142,6 +142,25 @@ constexpr std::array THERMAL_MISFIT = {
     Column{"rms_temperature_C", K::real64, "deg C", "", "Root mean square of the temperature residuals."},
     Column{"reflectance_samples", K::integer, "", "", "Measured reflectances compared."},
     Column{"rms_ro_percent", K::real64, "%Ro", "", "Root mean square of the reflectance residuals."},
+    Column{"maturity_model", K::text, "", "", "Reflectance model of every %Ro of the run, as --maturity-model names it: easy-ro or basin-ro."},
+};
+
+constexpr std::array GENERATION = {
+    WELL_COLUMNS,
+    Column{"horizon", K::integer, "", "", "Horizon i of a source rock (its SOURCE-ROCK record in the thermal file)."},
+    Column{"kinetics", K::text, "", "", "Name of the source rock's kerogen kinetics in the kinetics file."},
+    Column{"age_Ma", K::real32, "Ma", "", "Age of the time step, from the horizon's deposition (as in thermal-history)."},
+    Column{"temperature_C", K::real64, "deg C", "", "Temperature of the horizon."},
+    Column{"transformation_ratio", K::real64, "", "", "Fraction of the reactive kerogen converted, 0 to 1: 1 - (remaining) / (initial)."},
+};
+
+constexpr std::array GENERATION_WINDOWS = {
+    WELL_COLUMNS,
+    Column{"horizon", K::integer, "", "", "Horizon i of a source rock."},
+    Column{"kinetics", K::text, "", "", "Name of the source rock's kerogen kinetics."},
+    Column{"window", K::text, "", "", "tr10, tr50 or tr90: the transformation ratio reached."},
+    Column{"transformation_ratio", K::real64, "", "", "Threshold of the window: 0.1, 0.5 or 0.9."},
+    Column{"age_Ma", K::real64, "Ma", "", "Age at which the source rock reached the threshold (found inside the time step), empty if never."},
 };
 
 constexpr std::array THERMAL_CALIBRATION = {
@@ -151,6 +170,25 @@ constexpr std::array THERMAL_CALIBRATION = {
     Column{"value", K::real64, "", "", "Value of the parameter at the point."},
     Column{"target", K::text, "", "", "What the misfit measures, as --target names it: ro (RMS of the %Ro residuals), temperature (RMS in deg C) or combined (RMS of the residuals over 0.1 %Ro and 5 deg C)."},
     Column{"misfit", K::real64, "", "", "Misfit at the point (%Ro for ro, deg C for temperature, dimensionless for combined)."},
+};
+
+constexpr std::array THERMAL_HEAT_FLOW = {
+    WELL_COLUMNS,
+    Column{"age_Ma", K::real32, "Ma", "", "Age of the time step (as in thermal-history)."},
+    Column{"surface_heat_flow_mW_m2", K::real64, "mW/m2", "", "Heat flow out of the sediment surface (transient model; the heat stored near the surface counted)."},
+    Column{"base_heat_flow_mW_m2", K::real64, "mW/m2", "", "Heat flow into the base of the sediments (the given history, or from the lithosphere below)."},
+    Column{"sediment_thickness_km", K::real32, "km", "", "Thickness of the sediments at the time step (from the float burial history)."},
+};
+
+constexpr std::array THERMAL_COMPARISON = {
+    WELL_COLUMNS,
+    Column{"depth_km", K::real64, "km", "", "Depth below the sediment surface today."},
+    Column{"horizon", K::integer, "", "", "Horizon at that depth, empty for a sample depth."},
+    Column{"steady_temperature_C", K::real64, "deg C", "", "Temperature today by the steady model."},
+    Column{"transient_temperature_C", K::real64, "deg C", "", "Temperature today by the transient model."},
+    Column{"difference_C", K::real64, "deg C", "", "Transient minus steady temperature."},
+    Column{"steady_ro_percent", K::real64, "%Ro", "", "Vitrinite reflectance today by the steady model (the run's reflectance model)."},
+    Column{"transient_ro_percent", K::real64, "%Ro", "", "Vitrinite reflectance today by the transient model (the run's reflectance model)."},
 };
 
 // The summary statistics that follow the key columns of the uncertainty
@@ -220,7 +258,7 @@ constexpr std::array UNCERTAINTY_HORIZONS = {
     WELL_COLUMNS,
     Column{"horizon", K::integer, "", "", "Horizon i."},
     Column{"level", K::integer, "", "", "Level k <= i."},
-    Column{"quantity", K::text, "", "", "depth_below_sea_level_km (the drawn paleo water depth plus the decompacted depth below the sea floor), temperature_C or easy_ro_percent."},
+    Column{"quantity", K::text, "", "", "depth_below_sea_level_km (the drawn paleo water depth plus the decompacted depth below the sea floor), temperature_C or ro_percent (the thermal file's reflectance model)."},
     STAT_COLUMNS,
 };
 
@@ -249,7 +287,11 @@ constexpr std::array TABLES = {
     TableSpec{"thermal-temperatures", "thermal", "one measured temperature", THERMAL_TEMPERATURES},
     TableSpec{"thermal-reflectances", "thermal", "one measured reflectance", THERMAL_REFLECTANCES},
     TableSpec{"thermal-misfit", "thermal", "the misfit of one well", THERMAL_MISFIT},
+    TableSpec{"generation", "thermal", "one source rock at one time step", GENERATION},
+    TableSpec{"generation-windows", "thermal", "one transformation ratio threshold of one source rock", GENERATION_WINDOWS},
     TableSpec{"thermal-calibration", "thermal", "one point of the calibration of one well", THERMAL_CALIBRATION},
+    TableSpec{"thermal-heat-flow", "thermal", "one time step of the transient model", THERMAL_HEAT_FLOW},
+    TableSpec{"thermal-comparison", "thermal", "one depth of today's profile by the steady and the transient model", THERMAL_COMPARISON},
     TableSpec{"uncertainty-summary", "uncertainty", "the ensemble of one well", UNCERTAINTY_SUMMARY},
     TableSpec{"uncertainty-functions", "uncertainty", "one depth-porosity function of the ensemble", UNCERTAINTY_FUNCTIONS},
     TableSpec{"uncertainty-inputs", "uncertainty", "one drawn input of one horizon", UNCERTAINTY_INPUTS},

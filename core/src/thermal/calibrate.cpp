@@ -8,6 +8,7 @@
 
 #include "wellsuite/error.hpp"
 #include "wellsuite/thermal.hpp"
+#include "field.hpp"
 
 namespace wellsuite::thermal {
 
@@ -55,6 +56,11 @@ double misfit_of(const ThermalResult& r, MisfitTarget target, const CalibrationS
 
 Calibration calibrate(const BurialHistory& h, const ThermalData& d, const CalibrationSettings& s,
                       const ModelOptions& options) {
+    return detail::calibrate_with(d, s, [&](const ThermalData& c) { return run_thermal(h, c, options); });
+}
+
+Calibration detail::calibrate_with(const ThermalData& d, const CalibrationSettings& s,
+                                   const Runner& run) {
     const bool no_ro = d.reflectances.empty(), no_t = d.temperatures.empty();
     if ((s.target == MisfitTarget::reflectance && no_ro) ||
         (s.target == MisfitTarget::temperature && no_t) ||
@@ -73,7 +79,11 @@ Calibration calibrate(const BurialHistory& h, const ThermalData& d, const Calibr
 
     Calibration c;
     c.settings = s;
-    auto eval = [&](double v) { return misfit_of(run_thermal(h, with_parameter(d, s, v), options), s.target, s); };
+    // The misfit does not depend on the source rocks: the search runs
+    // without them, the model at the best value with them.
+    ThermalData searched = d;
+    searched.source_rocks.clear();
+    auto eval = [&](double v) { return misfit_of(run(with_parameter(searched, s, v)), s.target, s); };
 
     // The curve brackets the smallest misfit among its points; the golden
     // section then searches between that point's neighbours, which keeps it
@@ -115,7 +125,7 @@ Calibration calibrate(const BurialHistory& h, const ThermalData& d, const Calibr
         if (p.misfit < bp.misfit) bp = p;
     c.best = bp.value;
     c.misfit = bp.misfit;
-    c.result = run_thermal(h, with_parameter(d, s, c.best), options);
+    c.result = run(with_parameter(d, s, c.best));
     return c;
 }
 

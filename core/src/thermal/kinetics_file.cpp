@@ -1,6 +1,9 @@
 // The kinetics file: named sets of kerogen reactions in keyword records,
 // "!" comments.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -288,6 +291,33 @@ std::vector<Kinetics> read_kinetics_file(std::istream& in, const std::string& fi
         throw Error(std::move(recs));
     }
     return sets;
+}
+
+void attach_kinetics(ThermalData& d, const std::vector<Kinetics>& sets, const std::string& kinetics_file_name) {
+    std::vector<std::string> recs;
+    for (SourceRock& r : d.source_rocks) {
+        const std::string want = upper_words(r.kinetics_name);
+        const auto it = std::find_if(sets.begin(), sets.end(),
+                                     [&](const Kinetics& k) { return upper_words(k.name) == want; });
+        if (it != sets.end()) {
+            r.kinetics = std::make_shared<const ReactionSet>(it->reactions);
+            continue;
+        }
+        std::string held;
+        for (const Kinetics& k : sets) held += (held.empty() ? "" : "; ") + k.name;
+        recs.push_back((recs.empty() ? "0" : " ") + d.file_name + ", record " + std::to_string(r.record) +
+                       ": Kinetics " + r.kinetics_name + " not in kinetics file " + kinetics_file_name +
+                       (recs.empty() ? " -- thermal file reader" : ""));
+        recs.push_back("    Sets of the kinetics file: " + (held.empty() ? std::string("(none)") : held));
+    }
+    if (!recs.empty()) throw Error(std::move(recs));
+}
+
+std::string kinetics_file_path(const ThermalData& d) {
+    if (d.kinetics_file.empty()) return "";
+    const std::filesystem::path k(d.kinetics_file);
+    if (k.is_absolute()) return k.string();
+    return (std::filesystem::path(d.file_name).parent_path() / k).string();
 }
 
 }  // namespace wellsuite::thermal

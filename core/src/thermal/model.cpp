@@ -1,5 +1,6 @@
 // The thermal and maturity history: steady conductive geotherms through the
-// burial history and Easy%Ro of every horizon and sample depth.
+// burial history, the vitrinite reflectance of every horizon and sample depth
+// (the run's model) and the transformation ratio of the source rocks.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "wellsuite/error.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/thermal.hpp"
+#include "field.hpp"
 
 namespace wellsuite::thermal {
 
@@ -58,17 +61,11 @@ const InnerTable& inner_table() {
 }
 
 [[noreturn]] void fail(const std::string& message, std::vector<std::string> details = {}) {
-    std::vector<std::string> recs{"0" + message + TAG};
-    for (std::string& d : details) recs.push_back(std::move(d));
-    throw Error(std::move(recs));
+    detail::fail_with(TAG, message, std::move(details));
 }
 
 // Numbers in messages: 6 significant digits.
-std::string num(double x) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", x);
-    return buf;
-}
+std::string num(double x) { return detail::message_number(x); }
 
 // Refuses x outside [lo, hi] (NaN included) with the range in the message.
 void check_range(double x, const std::string& what, double lo, double hi, const char* unit,
@@ -102,6 +99,49 @@ void for_pieces(double a, double b, double max_piece, F&& f) {
         za = zb;
     }
     f(za, b);
+}
+
+double checked_porosity(const BurialHistory& h, int u, double z) {
+    const double phi = h.porosity(u, z);
+    if (!(phi >= 0.0 && phi <= 1.0))
+        fail("Porosity outside 0 to 1",
+             {"    Unit " + std::to_string(u) + " at " + num(z) + " km: " + num(phi)});
+    return phi;
+}
+
+// Solid thickness of unit u of h from a to b (km).
+double solid_of(const BurialHistory& h, int u, double a, double b, double max_piece) {
+    if (!(b > a)) return 0.0;
+    double s = 0.0;
+    for_pieces(a, b, max_piece, [&](double za, double zb) {
+        const double len = zb - za;
+        double part = 0.0;
+        for (int k = 0; k < NG; ++k)
+            part += GL5_W[k] * (1.0 - checked_porosity(h, u, za + 0.5 * len * (GL5_X[k] + 1.0)));
+        s += 0.5 * len * part;
+    });
+    return s;
+}
+
+// Depth in [a, b] with solid thickness target below a (Newton steps
+// kept inside a shrinking bracket).
+double solve_solid_of(const BurialHistory& h, int u, double a, double b, double target,
+                      double max_piece) {
+    if (!(b > a) || !(target > 0.0)) return a;
+    double lo = a, hi = b;
+    // Start where the same fraction of the bulk thickness lies.
+    const double total = solid_of(h, u, a, b, max_piece);
+    double z = total > 0.0 ? a + (b - a) * std::min(1.0, target / total) : a + 0.5 * (b - a);
+    for (int it = 0; it < 100; ++it) {
+        const double g = solid_of(h, u, a, z, max_piece) - target;
+        if (g > 0.0) hi = z; else lo = z;
+        if (std::fabs(g) < 1.0e-13 || hi - lo < 1.0e-13) break;
+        const double slope = 1.0 - checked_porosity(h, u, z);
+        double next = slope > 0.0 ? z - g / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        z = next;
+    }
+    return z;
 }
 
 // The burial history checked once: sizes, increasing ages, depths.
@@ -209,27 +249,10 @@ public:
 
     int units() const { return n_; }
 
-    double porosity(int u, double z) const {
-        const double phi = h_.porosity(u, z);
-        if (!(phi >= 0.0 && phi <= 1.0))
-            fail("Porosity outside 0 to 1",
-                 {"    Unit " + std::to_string(u) + " at " + num(z) + " km: " + num(phi)});
-        return phi;
-    }
+    double porosity(int u, double z) const { return checked_porosity(h_, u, z); }
 
     // Solid thickness of unit u from a to b (km).
-    double solid(int u, double a, double b) const {
-        if (!(b > a)) return 0.0;
-        double s = 0.0;
-        for_pieces(a, b, o_.max_piece_km, [&](double za, double zb) {
-            const double len = zb - za;
-            double part = 0.0;
-            for (int k = 0; k < NG; ++k)
-                part += GL5_W[k] * (1.0 - porosity(u, za + 0.5 * len * (GL5_X[k] + 1.0)));
-            s += 0.5 * len * part;
-        });
-        return s;
-    }
+    double solid(int u, double a, double b) const { return solid_of(h_, u, a, b, o_.max_piece_km); }
 
     SamplePoint sample_point(double z) const {
         SamplePoint sp;
@@ -345,24 +368,8 @@ private:
         });
     }
 
-    // Depth in [a, b] with solid thickness target below a (Newton steps
-    // kept inside a shrinking bracket).
     double solve_solid(int u, double a, double b, double target) const {
-        if (!(b > a) || !(target > 0.0)) return a;
-        double lo = a, hi = b;
-        // Start where the same fraction of the bulk thickness lies.
-        const double total = solid(u, a, b);
-        double z = total > 0.0 ? a + (b - a) * std::min(1.0, target / total) : a + 0.5 * (b - a);
-        for (int it = 0; it < 100; ++it) {
-            const double g = solid(u, a, z) - target;
-            if (g > 0.0) hi = z; else lo = z;
-            if (std::fabs(g) < 1.0e-13 || hi - lo < 1.0e-13) break;
-            const double slope = 1.0 - porosity(u, z);
-            double next = slope > 0.0 ? z - g / slope : 0.5 * (lo + hi);
-            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-            z = next;
-        }
-        return z;
+        return solve_solid_of(h_, u, a, b, target, o_.max_piece_km);
     }
 
     const BurialHistory& h_;
@@ -374,8 +381,9 @@ private:
     mutable std::vector<std::pair<double, double>> rg_h_, rg_s_;   // scratch of geotherm
 };
 
-// Step boundaries from the oldest level to the present.
-std::vector<double> step_ages(const BurialHistory& h, double dt) {
+}  // namespace
+
+std::vector<double> detail::step_ages(const BurialHistory& h, double dt) {
     const int n = static_cast<int>(h.age_Ma.size()) - 1;
     std::vector<double> ages{h.age_Ma[n]};
     for (int j = n; j >= 1; --j) {
@@ -387,13 +395,15 @@ std::vector<double> step_ages(const BurialHistory& h, double dt) {
     return ages;
 }
 
+namespace {
+
 // Fraction tau of a step from (state, temperature ta) to temperature tb
-// over dt at which %Ro reaches target (Illinois regula falsi).
-double crossing(const EasyRo& start, double ta, double tb, double dt, double target) {
+// over dt at which %Ro of model m reaches target (Illinois regula falsi).
+double crossing(MaturityModel m, const ReactionState& start, double ta, double tb, double dt, double target) {
     auto g = [&](double tau) {
-        EasyRo e = start;
+        ReactionState e = start;
         e.step(ta, ta + (tb - ta) * tau, dt * tau);
-        return e.reflectance_percent() - target;
+        return reflectance_percent(m, e.fraction_reacted()) - target;
     };
     double lo = 0.0, hi = 1.0;
     double glo = g(lo), ghi = g(hi);
@@ -433,6 +443,18 @@ struct SampleRef {
 
 }  // namespace
 
+void detail::fail_with(const char* tag, const std::string& message, std::vector<std::string> details) {
+    std::vector<std::string> recs{"0" + message + tag};
+    for (std::string& d : details) recs.push_back(std::move(d));
+    throw Error(std::move(recs));
+}
+
+std::string detail::message_number(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", x);
+    return buf;
+}
+
 double value_at(const AgeSeries& s, double age_Ma) {
     if (s.empty()) throw std::invalid_argument("value_at: empty series");
     if (!(age_Ma > s.front().age_Ma)) return s.front().value;
@@ -445,10 +467,36 @@ double value_at(const AgeSeries& s, double age_Ma) {
 }
 
 ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const ModelOptions& o) {
+    // Before the step ages are made from it.
+    check_range(d.parameters.time_step_Ma, "Time step", TIME_STEP_MIN_Ma, TIME_STEP_MAX_Ma, "Ma", "");
+    const Model model(h, d.parameters, o);
+    return detail::run_with_field(h, d, o, detail::step_ages(h, d.parameters.time_step_Ma),
+                                  [&model](double t, int top, const std::vector<double>& hz,
+                                           std::vector<double>& th, const std::vector<int>& su,
+                                           const std::vector<double>& sz, std::vector<double>& ts) {
+                                      model.geotherm(t, top, hz, th, su, sz, ts);
+                                  });
+}
+
+ThermalResult detail::run_with_field(const BurialHistory& h, const ThermalData& d,
+                                     const ModelOptions& o, std::vector<double> step_age_Ma,
+                                     const Field& field) {
     const ThermalParameters& p = d.parameters;
+    const MaturityModel mm = d.maturity_model;
+    const ReactionSet& vitrinite = reflectance_reactions(mm);
     check_range(p.time_step_Ma, "Time step", TIME_STEP_MIN_Ma, TIME_STEP_MAX_Ma, "Ma", "");
     Model model(h, p, o);
     const int n = model.units();
+    for (const SourceRock& sr : d.source_rocks) {
+        const std::string where = "    " + (d.file_name.empty() ? std::string("source rock") : d.file_name) +
+                                  (sr.record > 0 ? ", record " + std::to_string(sr.record) : std::string()) + ": ";
+        if (sr.horizon < 0 || sr.horizon > n)
+            fail("Source rock horizon not in the well",
+                 {where + "horizon " + std::to_string(sr.horizon) + ", the well's horizons 0 to " +
+                  std::to_string(n)});
+        if (!sr.kinetics)
+            fail("Source rock without kinetics", {where + "kinetics " + sr.kinetics_name});
+    }
     {
         // The steps and history rows step_ages and the loop below make,
         // counted in double before either is held: the first age gives one
@@ -500,13 +548,13 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
     const std::size_t ns = points.size();
 
     ThermalResult res;
-    res.step_age_Ma = step_ages(h, p.time_step_Ma);
+    res.step_age_Ma = std::move(step_age_Ma);
     const std::vector<double>& ages = res.step_age_Ma;
 
     std::vector<double> hz(n + 1, 0.0), th(n + 1, 0.0), th_prev(n + 1, 0.0);
     std::vector<double> sz(ns, 0.0), ts(ns, 0.0), ts_prev(ns, 0.0);
-    std::vector<EasyRo> hro(n + 1), sro(ns);
-    std::vector<double> ro(n + 1, easy_ro_percent(0.0));
+    std::vector<ReactionState> hro(n + 1, ReactionState(vitrinite)), sro(ns, ReactionState(vitrinite));
+    std::vector<double> ro(n + 1, reflectance_percent(mm, 0.0));
     std::vector<char> sstarted(ns, 0);
     // First threshold not yet reached, per horizon.
     std::vector<int> next_window(n + 1, 0);
@@ -523,7 +571,7 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
         for (int i = top; i <= n; ++i) hz[i] = model.horizon_depth(i, iv);
         for (std::size_t k = 0; k < ns; ++k)
             sz[k] = points[k].deposit_age >= t ? model.sample_depth(points[k], iv, t) : 0.0;
-        model.geotherm(t, top, hz, th, su, sz, ts);
+        field(t, top, hz, th, su, sz, ts);
         for (int i = top; i <= n; ++i)
             if (!(th[i] > -KELVIN_AT_0C))
                 fail("Temperature at or below absolute zero",
@@ -535,11 +583,11 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
             const double dt = tp - t;
             for (int i = top; i <= n; ++i) {
                 if (!(h.age_Ma[i] >= tp)) continue;   // deposited at t: starts now
-                const EasyRo before = hro[i];
+                const ReactionState before = hro[i];
                 hro[i].step(th_prev[i], th[i], dt);
-                ro[i] = hro[i].reflectance_percent();
+                ro[i] = reflectance_percent(mm, hro[i].fraction_reacted());
                 while (next_window[i] < 3 && ro[i] >= MATURITY_THRESHOLDS[next_window[i]]) {
-                    const double tau = crossing(before, th_prev[i], th[i], dt,
+                    const double tau = crossing(mm, before, th_prev[i], th[i], dt,
                                                 MATURITY_THRESHOLDS[next_window[i]]);
                     window_age[i][next_window[i]] = tp - tau * dt;
                     ++next_window[i];
@@ -566,7 +614,7 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
         row.depth_km = h.depth_km[i][0];
         row.horizon = i;
         row.temperature_C = th_prev[i];
-        row.easy_ro_percent = ro[i];
+        row.ro_percent = ro[i];
         res.present.push_back(std::move(row));
     }
     for (std::size_t k = 0; k < ns; ++k) {
@@ -575,7 +623,7 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
         row.depth_km = r.depth_km;
         row.horizon = -1;
         row.temperature_C = ts_prev[k];
-        row.easy_ro_percent = sro[k].reflectance_percent();
+        row.ro_percent = reflectance_percent(mm, sro[k].fraction_reacted());
         if (r.is_temperature) {
             const TemperatureSample& m = d.temperatures[r.index];
             row.measured_temperature_C = m.temperature_C;
@@ -585,8 +633,8 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
         } else {
             const ReflectanceSample& m = d.reflectances[r.index];
             row.measured_ro_percent = m.ro_percent;
-            res.reflectance_fit.push_back({m.depth_km, m.ro_percent, row.easy_ro_percent,
-                                           row.easy_ro_percent - m.ro_percent, "RO"});
+            res.reflectance_fit.push_back({m.depth_km, m.ro_percent, row.ro_percent,
+                                           row.ro_percent - m.ro_percent, "RO"});
         }
         res.present.push_back(std::move(row));
     }
@@ -601,6 +649,23 @@ ThermalResult run_thermal(const BurialHistory& h, const ThermalData& d, const Mo
     res.misfit.rms_temperature_C = rms(res.temperature_fit);
     res.misfit.reflectance_samples = static_cast<int>(res.reflectance_fit.size());
     res.misfit.rms_ro_percent = rms(res.reflectance_fit);
+    res.maturity_model = mm;
+    for (const SourceRock& sr : d.source_rocks) {
+        const TemperaturePath path = horizon_path(res, sr.horizon);
+        const Generation g = generation_along(*sr.kinetics, path);
+        SourceRockGeneration out;
+        out.horizon = sr.horizon;
+        out.kinetics = sr.kinetics_name;
+        out.age_Ma.reserve(path.size());
+        out.temperature_C.reserve(path.size());
+        for (const PathPoint& q : path) {
+            out.age_Ma.push_back(q.age_Ma);
+            out.temperature_C.push_back(q.temperature_C);
+        }
+        out.transformation_ratio = g.transformation_ratio;
+        out.window_age_Ma = g.window_age_Ma;
+        res.generation.push_back(std::move(out));
+    }
     return res;
 }
 
@@ -618,6 +683,22 @@ double present_temperature(const BurialHistory& h, const ThermalParameters& p, d
     std::vector<double> sz{z_km}, ts(1);
     model.geotherm(h.age_Ma[0], 0, hz, th, su, sz, ts);
     return ts[0];
+}
+
+double detail::depth_at_solid_fraction(const BurialHistory& h, int u, double a, double b, double f,
+                                       const ModelOptions& o) {
+    if (!(f > 0.0)) return a;
+    if (!(f < 1.0)) return b;
+    return solve_solid_of(h, u, a, b, f * solid_of(h, u, a, b, o.max_piece_km), o.max_piece_km);
+}
+
+void detail::check_model_input(const BurialHistory& h, const ThermalParameters& p,
+                               const ModelOptions& o) {
+    const Model model(h, p, o);
+}
+
+double detail::porosity_at(const BurialHistory& h, int u, double z_km) {
+    return checked_porosity(h, u, z_km);
 }
 
 }  // namespace wellsuite::thermal

@@ -212,6 +212,14 @@ std::string_view maturity_model_name(MaturityModel m) {
     return "";
 }
 
+std::string_view maturity_model_title(MaturityModel m) {
+    switch (m) {
+    case MaturityModel::easy_ro: return "Easy%Ro";
+    case MaturityModel::basin_ro: return "Basin%Ro";
+    }
+    return "";
+}
+
 std::optional<MaturityModel> maturity_model_from_name(std::string_view name) {
     std::string key(name);
     records::to_lower(key);

@@ -13,6 +13,7 @@
 #include "records/io.hpp"
 #include "records/text.hpp"
 #include "wellsuite/error.hpp"
+#include "wellsuite/reactions.hpp"
 #include "wellsuite/thermal.hpp"
 
 namespace wellsuite::thermal {
@@ -124,6 +125,46 @@ struct Raw {
     int record;
 };
 
+// Highest formation temperature a Horner extrapolation may give (deg C):
+// far above any sedimentary well, so that only a line through readings too
+// close in Horner time to fix it is refused.
+constexpr double HORNER_MAX_C = 1000.0;
+
+// A bottom-hole temperature read t_shut_h after circulation stopped, the
+// mud having circulated t_circ_h at that depth.
+struct BhtReading {
+    double depth;
+    double value;
+    double t_circ_h, t_shut_h;
+    int record;
+};
+
+// The formation temperature at the depth of readings (two or more, in the
+// order of the file) by the Horner plot: T against ln((t_circ + t_shut) /
+// t_shut) is a line whose value at 0 (an infinite shut-in time) is the
+// formation temperature (Horner, D.R., 1951, Pressure build-up in wells,
+// Proceedings of the Third World Petroleum Congress, Section II, 503-521;
+// for bottom-hole temperatures Dowdle, W.L. and Cobb, W.M., 1975, Static
+// formation temperature from well logs - an empirical method, Journal of
+// Petroleum Technology 27, 1326-1330). Least squares over the readings; NaN
+// when all have the same Horner time.
+double horner_temperature(const std::vector<const BhtReading*>& r) {
+    double sx = 0.0, sy = 0.0;
+    for (const BhtReading* b : r) {
+        sx += std::log((b->t_circ_h + b->t_shut_h) / b->t_shut_h);
+        sy += b->value;
+    }
+    const double n = static_cast<double>(r.size()), mx = sx / n, my = sy / n;
+    double sxx = 0.0, sxy = 0.0;
+    for (const BhtReading* b : r) {
+        const double dx = std::log((b->t_circ_h + b->t_shut_h) / b->t_shut_h) - mx;
+        sxx += dx * dx;
+        sxy += dx * (b->value - my);
+    }
+    if (!(sxx > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return my - sxy / sxx * mx;
+}
+
 }  // namespace
 
 std::optional<LithologyThermal> published_lithology(std::string_view name) {
@@ -143,9 +184,14 @@ ThermalData read_thermal_file(std::istream& in, const std::string& file_name,
 
     std::vector<Bad> bad;
     std::array<int, THERMAL_LITH_MAX + 1> lith_record{};
-    int water_record = 0, step_record = 0, unit_record = 0;
+    int water_record = 0, step_record = 0, unit_record = 0, reference_record = 0, model_record = 0;
     double depth_factor = 1.0e-3;   // metres to km unless DEPTH-UNIT says feet
+    // Depth of the sea floor below the measurements' depth reference, in
+    // the depth unit (0: depths below the sea floor).
+    double reference_depth = 0.0;
     std::vector<Raw> temps, ros;
+    std::vector<BhtReading> bhts;
+    std::vector<std::string> texts;   // of every record, for the checks after the last
 
     std::string text;
     int record = 0;
@@ -154,6 +200,7 @@ ThermalData read_thermal_file(std::istream& in, const std::string& file_name,
         const records::LineSource::Status got = lines.next(text);
         if (got == records::LineSource::Status::end || got == records::LineSource::Status::error) break;
         ++record;
+        texts.push_back(text);
         if (got == records::LineSource::Status::too_long)
             throw Error({"0" + file_name + ", record " + std::to_string(record) + ": Record longer than " +
                              std::to_string(lines.max_bytes()) + " bytes (LINE_BYTES_MAX)" + TAG,
@@ -208,6 +255,35 @@ ThermalData read_thermal_file(std::istream& in, const std::string& file_name,
                 depth_factor = 0.3048e-3;   // international foot, exact
             else { c.fail("Depth unit must be metres or feet: " + std::string(f[1])); continue; }
             unit_record = record;
+        } else if (key == "DEPTH-REFERENCE") {
+            if (reference_record) {
+                c.fail("Second DEPTH-REFERENCE record (first in record " + std::to_string(reference_record) + ")");
+                continue;
+            }
+            const std::string r = nv >= 1 ? lower_trimmed(f[1]) : std::string();
+            if (r == "sea-floor") {
+                if (!count(1, "sea-floor, or rotary-table and the depth of the sea floor below it")) continue;
+                reference_depth = 0.0;
+            } else if (r == "rotary-table") {
+                if (!count(2, "rotary-table, depth of the sea floor below the rotary table")) continue;
+                if (!c.number(f[2], "Depth of the sea floor", reference_depth)) continue;
+                if (!(reference_depth >= 0.0)) { c.fail("Depth of the sea floor below the rotary table is negative"); continue; }
+            } else {
+                c.fail("Depth reference must be sea-floor or rotary-table: " + (nv >= 1 ? std::string(f[1]) : std::string()));
+                continue;
+            }
+            reference_record = record;
+        } else if (key == "BHT") {
+            if (!count(4, "depth, temperature (deg C), circulation time (h), shut-in time (h)")) continue;
+            BhtReading b{0.0, 0.0, 0.0, 0.0, record};
+            if (!c.number(f[1], "Depth", b.depth) || !c.number(f[2], "Temperature", b.value) ||
+                !c.number(f[3], "Circulation time", b.t_circ_h) || !c.number(f[4], "Shut-in time", b.t_shut_h))
+                continue;
+            if (b.depth < 0.0) { c.fail("Depth is negative"); continue; }
+            if (!(b.value > -KELVIN_AT_0C)) { c.fail("Temperature at or below absolute zero"); continue; }
+            if (!(b.t_circ_h >= 0.0)) { c.fail("Circulation time is negative"); continue; }
+            if (!(b.t_shut_h > 0.0)) { c.fail("Shut-in time must be positive"); continue; }
+            bhts.push_back(b);
         } else if (key == "LITHOLOGY") {
             if (!count(3, "type, matrix conductivity (W/m/K) or *, heat production (uW/m3) or *"))
                 continue;
@@ -274,6 +350,46 @@ ThermalData read_thermal_file(std::istream& in, const std::string& file_name,
             if (z < 0.0) { c.fail("Depth is negative"); continue; }
             if (!(v > 0.0)) { c.fail("Reflectance must be positive"); continue; }
             ros.push_back({z, v, "", record});
+        } else if (key == "MATURITY-MODEL") {
+            if (!count(1, "easy-ro or basin-ro")) continue;
+            if (model_record) { c.fail("Second MATURITY-MODEL record (first in record " + std::to_string(model_record) + ")"); continue; }
+            const std::optional<MaturityModel> m = maturity_model_from_name(f[1]);
+            if (!m) { c.fail("Maturity model must be easy-ro or basin-ro: " + std::string(f[1])); continue; }
+            d.maturity_model = *m;
+            model_record = record;
+        } else if (key == "KINETICS-FILE") {
+            if (!count(1, "path of the kinetics file, relative to this file")) continue;
+            if (d.kinetics_file_record) {
+                c.fail("Second KINETICS-FILE record (first in record " + std::to_string(d.kinetics_file_record) + ")");
+                continue;
+            }
+            d.kinetics_file = std::string(f[1]);
+            d.kinetics_file_record = record;
+        } else if (key == "SOURCE-ROCK") {
+            if (nv < 2) {
+                c.fail("SOURCE-ROCK takes a horizon and the name of its kinetics; found " + std::to_string(nv) +
+                       (nv == 1 ? " value" : " values"));
+                continue;
+            }
+            double h = 0.0;
+            if (!c.number(f[1], "Horizon", h)) continue;
+            if (h != std::floor(h) || h < 0.0 || h > 32767.0) {
+                c.fail("Horizon must be a whole number from 0");
+                continue;
+            }
+            // The name is the rest of the record, its fields joined by one
+            // blank, as the kinetics file reader joins a set's name.
+            std::string name(f[2]);
+            for (std::size_t k = 3; k < f.size(); ++k) name += " " + std::string(f[k]);
+            const int horizon = static_cast<int>(h);
+            const auto same = std::find_if(d.source_rocks.begin(), d.source_rocks.end(),
+                                           [&](const SourceRock& r) { return r.horizon == horizon; });
+            if (same != d.source_rocks.end()) {
+                c.fail("Second SOURCE-ROCK record for horizon " + std::to_string(horizon) + " (first in record " +
+                       std::to_string(same->record) + ")");
+                continue;
+            }
+            d.source_rocks.push_back({horizon, name, nullptr, record});
         } else {
             c.fail("Unknown keyword " + std::string(f[0]));
         }
@@ -282,10 +398,50 @@ ThermalData read_thermal_file(std::istream& in, const std::string& file_name,
         throw Error({"0Read error in thermal file " + file_name + " after record " +
                      std::to_string(record) + TAG});
 
+    auto text_of_record = [&](int r) { return texts[static_cast<std::size_t>(r - 1)]; };
+    // The Horner plot of each depth of BHT records, reported at the depth's
+    // first record.
+    std::vector<const BhtReading*> done;
+    for (const BhtReading& b : bhts) {
+        if (std::any_of(done.begin(), done.end(), [&](const BhtReading* d) { return d->depth == b.depth; })) continue;
+        done.push_back(&b);
+        std::vector<const BhtReading*> at;
+        for (const BhtReading& o : bhts)
+            if (o.depth == b.depth) at.push_back(&o);
+        const double t = horner_temperature(at);
+        if (std::isnan(t)) {
+            bad.push_back({b.record,
+                           "The Horner correction needs BHT records of two or more shut-in times at depth " +
+                               shortest(b.depth),
+                           text_of_record(b.record)});
+            continue;
+        }
+        if (!(t > -KELVIN_AT_0C && t < HORNER_MAX_C)) {
+            bad.push_back({b.record,
+                           "Horner temperature " + shortest(t) + " deg C at depth " + shortest(b.depth) +
+                               " outside " + shortest(-KELVIN_AT_0C) + " to " + shortest(HORNER_MAX_C) + " deg C",
+                           text_of_record(b.record)});
+            continue;
+        }
+        temps.push_back({b.depth, t, "BHT-HORNER", b.record});
+    }
+    // Depths below the reference to depths below the sea floor.
+    for (std::vector<Raw>* list : {&temps, &ros})
+        for (Raw& r : *list) {
+            r.depth -= reference_depth;
+            if (r.depth < 0.0)
+                bad.push_back({r.record, "Depth above the sea floor (DEPTH-REFERENCE rotary-table " +
+                                             shortest(reference_depth) + ")",
+                               text_of_record(r.record)});
+        }
+    std::stable_sort(bad.begin(), bad.end(), [](const Bad& a, const Bad& b) { return a.record < b.record; });
+
     const int end = record + 1;
     if (p.surface_temperature_C.empty())
         bad.push_back({end, "No SURFACE-TEMPERATURE record", "(end of file)"});
     if (p.heat_flow_mW_m2.empty()) bad.push_back({end, "No HEAT-FLOW record", "(end of file)"});
+    if (!d.source_rocks.empty() && d.kinetics_file.empty())
+        bad.push_back({end, "SOURCE-ROCK records without a KINETICS-FILE record", "(end of file)"});
 
     if (!bad.empty()) {
         std::vector<std::string> recs;

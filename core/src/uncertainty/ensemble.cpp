@@ -392,7 +392,7 @@ std::vector<Quantity> quantities_of(const Ensemble& e) {
             q.push_back({Group::horizon, i, j, "depth_below_sea_level_km"});
             if (e.has_thermal()) {
                 q.push_back({Group::horizon, i, j, "temperature_C"});
-                q.push_back({Group::horizon, i, j, "easy_ro_percent"});
+                q.push_back({Group::horizon, i, j, "ro_percent"});
             }
         }
     if (e.has_thermal())
@@ -461,7 +461,7 @@ void put_values(const Ensemble& e, const Draw& x, const Realisation& res, float*
             while (level > 0 && s.age_Ma < static_cast<double>(d.AGE[level])) --level;
             if (s.age_Ma == static_cast<double>(d.AGE[level]) && s.horizon >= level) {
                 temp[s.horizon * w + level] = s.temperature_C;
-                ro[s.horizon * w + level] = s.easy_ro_percent;
+                ro[s.horizon * w + level] = s.ro_percent;
             }
         }
     }

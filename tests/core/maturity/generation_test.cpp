@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/core_errors.hpp"
+#include "tests/core/thermal/fixture.hpp"
 #include "wellsuite/error.hpp"
 #include "wellsuite/reactions.hpp"
 
@@ -132,6 +134,59 @@ TEST(Generation, ABadHistoryIsRefused) {
     EXPECT_EQ(testsupport::thrown_records(
                   [&] { reflectance_along(MaturityModel::basin_ro, {{10.0, 20.0}, {5.0, -300.0}}); }),
               (Records{"0Temperature at or below absolute zero -- maturity", "    At 5 Ma: -300 deg C"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The source rocks of a thermal run: each the transformation ratio of its
+// horizon's own history, whichever reflectance model the run uses; a rock
+// the run cannot follow is refused.
+TEST(Generation, SourceRocksOfAThermalRunFollowTheirHorizons) {
+    const BurialHistory h = thermal_fixture::make_history(thermal_fixture::ns1_units());
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
+    d.file_name = "NS1.THM";
+    const auto set = std::make_shared<const ReactionSet>(gaussian_reactions(1.0e14, 53.0, 2.0, 0.01, 5.0));
+    d.source_rocks = {{12, "Marine", set, 30}, {3, "Young", set, 31}};
+    const ThermalResult easy = run_thermal(h, d);
+    d.maturity_model = MaturityModel::basin_ro;
+    const ThermalResult basin = run_thermal(h, d);
+    EXPECT_EQ(easy.maturity_model, MaturityModel::easy_ro);
+    EXPECT_EQ(basin.maturity_model, MaturityModel::basin_ro);
+    ASSERT_EQ(easy.generation.size(), 2u);
+    for (std::size_t s = 0; s < 2; ++s) {
+        const SourceRockGeneration& g = easy.generation[s];
+        SCOPED_TRACE(g.horizon);
+        EXPECT_EQ(g.kinetics, d.source_rocks[s].kinetics_name);
+        const TemperaturePath path = horizon_path(easy, g.horizon);
+        const Generation direct = generation_along(*set, path);
+        ASSERT_EQ(g.age_Ma.size(), path.size());
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            EXPECT_EQ(g.age_Ma[k], path[k].age_Ma);
+            EXPECT_EQ(g.temperature_C[k], path[k].temperature_C);
+        }
+        EXPECT_EQ(g.transformation_ratio, direct.transformation_ratio);
+        for (std::size_t w = 0; w < 3; ++w) {
+            EXPECT_TRUE(g.window_age_Ma[w] == direct.window_age_Ma[w] ||
+                        (std::isnan(g.window_age_Ma[w]) && std::isnan(direct.window_age_Ma[w])));
+        }
+        // The kerogen does not depend on the vitrinite model.
+        EXPECT_EQ(basin.generation[s].transformation_ratio, g.transformation_ratio);
+    }
+    EXPECT_GT(easy.generation[0].transformation_ratio.back(), 0.5);   // buried to about 150 deg C
+    EXPECT_LT(easy.generation[1].transformation_ratio.back(), 1e-3);  // 23 Ma at a shallow depth
+    EXPECT_NE(easy.history.back().ro_percent, basin.history.back().ro_percent);
+
+    d.source_rocks = {{19, "Marine", set, 30}};
+    EXPECT_EQ(testsupport::thrown_records([&] { run_thermal(h, d); }),
+              (std::vector<std::string>{"0Source rock horizon not in the well -- thermal model",
+                                        "    NS1.THM, record 30: horizon 19, the well's horizons 0 to 18"}));
+    d.source_rocks = {{12, "Marine", nullptr, 30}};
+    EXPECT_EQ(testsupport::thrown_records([&] { run_thermal(h, d); }),
+              (std::vector<std::string>{"0Source rock without kinetics -- thermal model",
+                                        "    NS1.THM, record 30: kinetics Marine"}));
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ TEST(EasyRoOnTheIntegrator, TheExampleWellKeepsEveryReflectanceBitForBit) {
         for (const HorizonState& s : r.history) {
             if (s.horizon != i) continue;
             if (k > 0) old.step(p[k - 1].temperature_C, p[k].temperature_C, p[k - 1].age_Ma - p[k].age_Ma);
-            EXPECT_EQ(s.easy_ro_percent, easy_ro_percent(old.fraction_reacted())) << i << " " << s.age_Ma;
-            EXPECT_EQ(s.easy_ro_percent, along[k]) << i << " " << s.age_Ma;
+            EXPECT_EQ(s.ro_percent, easy_ro_percent(old.fraction_reacted())) << i << " " << s.age_Ma;
+            EXPECT_EQ(s.ro_percent, along[k]) << i << " " << s.age_Ma;
             ++k;
         }
     }

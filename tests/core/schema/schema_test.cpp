@@ -68,14 +68,14 @@ TEST(Schema, RowsInTheirColumnsPrecision) {
     r.row().text("NS-1").text("North Sea 1").integer(3).real(age).real(1.505).real(55.15696347909582).real(0.5);
     r.row().text("a,b").text("").integer(4).real(2.6f).real(std::numeric_limits<double>::quiet_NaN())
         .missing().real(std::numeric_limits<double>::infinity());
-    EXPECT_EQ(r.csv_header(), "well,well_name,horizon,age_Ma,depth_km,temperature_C,easy_ro_percent\n");
+    EXPECT_EQ(r.csv_header(), "well,well_name,horizon,age_Ma,depth_km,temperature_C,ro_percent\n");
     EXPECT_EQ(r.csv(), "NS-1,North Sea 1,3,252.2,1.505,55.15696347909582,0.5\n\"a,b\",,4,2.6,,,\n");
     bool first = true;
     EXPECT_EQ(r.json(first),
               "  {\"well\": \"NS-1\", \"well_name\": \"North Sea 1\", \"horizon\": 3, \"age_Ma\": 252.2, "
-              "\"depth_km\": 1.505, \"temperature_C\": 55.15696347909582, \"easy_ro_percent\": 0.5},\n"
+              "\"depth_km\": 1.505, \"temperature_C\": 55.15696347909582, \"ro_percent\": 0.5},\n"
               "  {\"well\": \"a,b\", \"well_name\": \"\", \"horizon\": 4, \"age_Ma\": 2.6, \"depth_km\": null, "
-              "\"temperature_C\": null, \"easy_ro_percent\": null}");
+              "\"temperature_C\": null, \"ro_percent\": null}");
     EXPECT_FALSE(first);
 }
 

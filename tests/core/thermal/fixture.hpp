@@ -95,4 +95,29 @@ inline wellsuite::thermal::ThermalParameters ns1_parameters() {
     return p;
 }
 
+// The benchmark well: 100 units of 50 m down to 5 km, deposited every 2.5 Ma
+// since 250 Ma, the five exponential functions of the example lithologies in
+// turn.
+inline std::vector<Unit> hundred_units() {
+    const double phi0[] = {0.63, 0.49, 0.56, 0.50, 0.70};
+    const double c[] = {0.51, 0.27, 0.43, 0.50, 0.71};
+    std::vector<Unit> u;
+    for (int i = 1; i <= 100; ++i) {
+        const int t = (i - 1) % 5;
+        u.push_back({0.05 * i, 2.5 * i, t + 1, phi0[t], c[t]});
+    }
+    return u;
+}
+
+// NS-1's parameters at a 1 Ma time step with four reflectances and two
+// temperatures, the benchmarks' data.
+inline wellsuite::thermal::ThermalData data_with_samples() {
+    wellsuite::thermal::ThermalData d;
+    d.parameters = ns1_parameters();
+    d.parameters.time_step_Ma = 1.0;
+    for (double z : {1.0, 2.0, 3.0, 4.0}) d.reflectances.push_back({z, 0.8, 0});
+    for (double z : {1.5, 3.5}) d.temperatures.push_back({z, 100.0, "BHT", 0});
+    return d;
+}
+
 }  // namespace thermal_fixture

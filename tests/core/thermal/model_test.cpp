@@ -37,7 +37,8 @@ TEST(Geotherm, UniformColumnIsLinear) {
     const double k = std::pow(2.5, 0.7) * std::pow(0.6, 0.3);
     for (double z : {0.0, 0.37, 1.0, 2.2, 4.0})
         EXPECT_NEAR(present_temperature(h, p, z), 8.0 + 60.0 * z / k, 1.0e-11) << z;
-    ThermalData d{p, {}, {}, ""};
+    ThermalData d;
+    d.parameters = p;
     const ThermalResult r = run_thermal(h, d);
     // At the oldest level only horizon 3 exists, at the surface.
     EXPECT_EQ(r.history.front().horizon, 3);
@@ -74,7 +75,8 @@ TEST(Geotherm, QuadratureConvergedWithPorosityVaryingInUnits) {
 
 TEST(ThermalHistory, SampleAtAHorizonFollowsTheHorizon) {
     const auto h = make_history(thermal_fixture::ns1_units());
-    ThermalData d{thermal_fixture::ns1_parameters(), {}, {}, ""};
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
     const int horizons[] = {3, 11, 17};
     for (int i : horizons) {
         d.temperatures.push_back({h.depth_km[i][0], 50.0, "BHT", 0});
@@ -85,7 +87,7 @@ TEST(ThermalHistory, SampleAtAHorizonFollowsTheHorizon) {
     for (int k = 0; k < 3; ++k) {
         double ro_h = 0.0, t_h = 0.0;
         for (const ProfileRow& row : r.present)
-            if (row.horizon == horizons[k]) ro_h = row.easy_ro_percent, t_h = row.temperature_C;
+            if (row.horizon == horizons[k]) ro_h = row.ro_percent, t_h = row.temperature_C;
         EXPECT_NEAR(r.temperature_fit[k].modelled, t_h, 1.0e-9) << horizons[k];
         EXPECT_NEAR(r.reflectance_fit[k].modelled, ro_h, 1.0e-9) << horizons[k];
     }
@@ -94,21 +96,23 @@ TEST(ThermalHistory, SampleAtAHorizonFollowsTheHorizon) {
 
 TEST(ThermalHistory, HalvingTheTimeStepChangesRoByLessThan1E4) {
     const auto h = make_history(thermal_fixture::ns1_units());
-    ThermalData d{thermal_fixture::ns1_parameters(), {}, {}, ""};
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
     d.reflectances = {{1.2, 0.4, 0}, {2.95, 0.6, 0}, {4.3, 1.0, 0}};
     const ThermalResult a = run_thermal(h, d);
     d.parameters.time_step_Ma = 0.5;
     const ThermalResult b = run_thermal(h, d);
     double worst = 0.0;
     for (std::size_t k = 0; k < a.present.size(); ++k)
-        worst = std::max(worst, std::fabs(a.present[k].easy_ro_percent - b.present[k].easy_ro_percent));
+        worst = std::max(worst, std::fabs(a.present[k].ro_percent - b.present[k].ro_percent));
     EXPECT_LT(worst, 1.0e-4);
-    EXPECT_GT(a.present.back().easy_ro_percent, 1.0);   // the base is mature
+    EXPECT_GT(a.present.back().ro_percent, 1.0);   // the base is mature
 }
 
 TEST(ThermalHistory, WindowAgesAreFoundInsideTheirSteps) {
     const auto h = make_history(thermal_fixture::ns1_units());
-    ThermalData d{thermal_fixture::ns1_parameters(), {}, {}, ""};
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
     d.parameters.time_step_Ma = 2.0;
     const ThermalResult coarse = run_thermal(h, d);
     d.parameters.time_step_Ma = 0.01;
@@ -129,7 +133,9 @@ TEST(ThermalHistory, WindowAgesAreFoundInsideTheirSteps) {
 
 TEST(ThermalHistory, BadInputsAreReported) {
     const auto h = make_history(thermal_fixture::ns1_units());
-    ThermalData d{thermal_fixture::ns1_parameters(), {}, {}, "NS1.THM"};
+    ThermalData d;
+    d.parameters = thermal_fixture::ns1_parameters();
+    d.file_name = "NS1.THM";
     d.parameters.lith[6] = LithologyThermal{};
     try {
         run_thermal(h, d);

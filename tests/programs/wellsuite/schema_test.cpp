@@ -58,7 +58,9 @@ const char* const GEN_THM =
     "TEMPERATURE  650.0  33.7  BHT\n"
     "TEMPERATURE  950.0  41.9  DST\n"
     "VITRINITE    400.0  0.27\n"
-    "VITRINITE    900.0  0.33\n";
+    "VITRINITE    900.0  0.33\n"
+    "KINETICS-FILE NORTHSEA.KIN\n"
+    "SOURCE-ROCK 2 Marine shale (illustrative)\n";
 
 struct Outcome {
     int exit = -1;
@@ -70,7 +72,8 @@ struct Folder {
     Folder() {
         char t[] = "/tmp/wellsuite-schema.XXXXXX";
         path = ::mkdtemp(t);
-        for (const char* f : {"WELL.PAR", "NORTHSEA.RUN", "NORTHSEA.THM", "NORTHSEA.LIT", "NORTHSEA.DPO"})
+        for (const char* f : {"WELL.PAR", "NORTHSEA.RUN", "NORTHSEA.THM", "NORTHSEA_SOURCE.THM", "NORTHSEA.KIN",
+                              "NORTHSEA.LIT", "NORTHSEA.DPO"})
             fs::copy_file(EXAMPLES + "/" + f, path + "/" + f);
         spit(path + "/GEN.RUN", GEN_RUN);
         spit(path + "/GEN.THM", GEN_THM);
@@ -169,9 +172,12 @@ TEST(WellsuiteSchema, EveryTableOfEveryCommandIsWrittenAsItsSchemaSays) {
     for (const std::string cmd :
          {"backstrip WELL.PAR NORTHSEA.RUN GEN.RUN -o all --format both -q",
           "fit WELL.PAR NORTHSEA.LIT NORTHSEA.DPO -o all --format both -q",
-          "thermal WELL.PAR NORTHSEA.RUN NORTHSEA.THM GEN.RUN GEN.THM -o all --format both -q "
+          "thermal WELL.PAR NORTHSEA.RUN NORTHSEA_SOURCE.THM GEN.RUN GEN.THM -o all --format both -q "
           "--calibrate heat-flow --curve-points 5 --no-figures",
-          "uncertainty WELL.PAR NORTHSEA.RUN NORTHSEA.THM -n 6 -o u-NORTHSEA --format both -q",
+          "thermal WELL.PAR NORTHSEA.RUN NORTHSEA_SOURCE.THM GEN.RUN GEN.THM -o tr --format both -q --model transient "
+          "--no-figures",
+          // The ensemble leaves the source rocks out.
+          "uncertainty WELL.PAR NORTHSEA.RUN NORTHSEA_SOURCE.THM -n 6 -o u-NORTHSEA --format both -q",
           "uncertainty WELL.PAR GEN.RUN GEN.THM -n 6 -o u-GEN --format both -q"}) {
         const Outcome o = f.run(cmd);
         ASSERT_EQ(o.exit, 0) << cmd << "\n" << o.err;
@@ -180,6 +186,12 @@ TEST(WellsuiteSchema, EveryTableOfEveryCommandIsWrittenAsItsSchemaSays) {
         if (t.command == "uncertainty") {
             for (const auto& [well, name] : both)
                 EXPECT_GT(check_table(f.path + "/u-" + well, t, {{well, name}}), 0u);
+        } else if (t.name == "thermal-heat-flow" || t.name == "thermal-comparison") {
+            EXPECT_GT(check_table(f.path + "/tr", t, both), 0u);
+        } else if (t.command == "thermal" && t.name != "thermal-calibration") {
+            // Both models write the steady model's tables.
+            EXPECT_GT(check_table(f.path + "/all", t, both), 0u);
+            EXPECT_GT(check_table(f.path + "/tr", t, both), 0u);
         } else if (t.command == "fit") {
             EXPECT_GT(check_table(f.path + "/all", t, {{"NORTHSEA", NS_NAME}}), 0u);
         } else {
@@ -194,7 +206,7 @@ TEST(WellsuiteSchema, EveryTableOfEveryCommandIsWrittenAsItsSchemaSays) {
         const nlohmann::json j = nlohmann::json::parse(f.file(std::string("u-GEN/") + table + ".json"));
         for (const nlohmann::json& row : j) {
             const std::string q = row["quantity"].get<std::string>();
-            const bool thermal = q == "temperature_C" || q == "easy_ro_percent";
+            const bool thermal = q == "temperature_C" || q == "ro_percent";
             EXPECT_TRUE(thermal || schema::table(of).index(q) >= 0) << table << ": " << q;
         }
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +29,7 @@ struct Folder {
     Folder() {
         char tmpl[] = "/tmp/thermal.XXXXXX";
         path = ::mkdtemp(tmpl);
-        for (const char* f : {"WELL.PAR", "NORTHSEA.RUN", "NORTHSEA.THM"})
+        for (const char* f : {"WELL.PAR", "NORTHSEA.RUN", "NORTHSEA.THM", "NORTHSEA_SOURCE.THM", "NORTHSEA.KIN"})
             std::ofstream(path + "/" + f, std::ios::binary) << slurp(std::string(WELL_EXAMPLES_DIR) + "/" + f);
     }
     ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
@@ -197,13 +198,13 @@ TEST(WellsuiteThermal, TablesOfTheExampleWellAreConsistent) {
     for (const auto& r : present) {
         EXPECT_GE(num(r, "depth_km"), last_z);
         EXPECT_GT(num(r, "temperature_C"), last_t);
-        EXPECT_GE(num(r, "easy_ro_percent"), last_ro);
-        last_z = num(r, "depth_km"), last_t = num(r, "temperature_C"), last_ro = num(r, "easy_ro_percent");
+        EXPECT_GE(num(r, "ro_percent"), last_ro);
+        last_z = num(r, "depth_km"), last_t = num(r, "temperature_C"), last_ro = num(r, "ro_percent");
         if (!r.at("horizon").empty()) {
             const auto& h = state.at({0.0, std::stoi(r.at("horizon"))});
             EXPECT_EQ(r.at("depth_km"), h.at("depth_km"));
             EXPECT_EQ(r.at("temperature_C"), h.at("temperature_C"));
-            EXPECT_EQ(r.at("easy_ro_percent"), h.at("easy_ro_percent"));
+            EXPECT_EQ(r.at("ro_percent"), h.at("ro_percent"));
         }
         if (!r.at("measured_temperature_C").empty()) {
             const auto& s = temps.at(measured_t++);
@@ -215,7 +216,7 @@ TEST(WellsuiteThermal, TablesOfTheExampleWellAreConsistent) {
         if (!r.at("measured_ro_percent").empty()) {
             const auto& s = ros.at(measured_ro++);
             EXPECT_EQ(r.at("depth_km"), s.at("depth_km"));
-            EXPECT_EQ(r.at("easy_ro_percent"), s.at("modelled_ro_percent"));
+            EXPECT_EQ(r.at("ro_percent"), s.at("modelled_ro_percent"));
         }
     }
     EXPECT_EQ(measured_t, 5u);
@@ -240,7 +241,7 @@ TEST(WellsuiteThermal, TablesOfTheExampleWellAreConsistent) {
     int entered = 0;
     for (std::size_t k = 0; k < windows.size(); k += 3) {
         const int horizon = std::stoi(windows[k].at("horizon"));
-        const double ro_today = num(state.at({0.0, horizon}), "easy_ro_percent");
+        const double ro_today = num(state.at({0.0, horizon}), "ro_percent");
         double age_before = 1e9;
         for (std::size_t w = 0; w < 3; ++w) {
             const auto& r = windows[k + w];
@@ -376,6 +377,244 @@ TEST(WellsuiteThermal, BadThermalFileFailsItsWellAlone) {
     EXPECT_EQ(wells, (std::vector<std::string>{"good", "good2"}));
     EXPECT_EQ(::access((f.path + "/out/bad-thermal-history.svg").c_str(), F_OK), -1);
     EXPECT_EQ(::access((f.path + "/out/good2-thermal-profile.svg").c_str(), F_OK), 0);
+}
+
+// NS-1 with its two source rocks under each reflectance model: the
+// transformation ratio follows each horizon's temperatures of the history
+// table, its windows fall where it crosses the thresholds, the kerogen does
+// not depend on the vitrinite model, and the figures show it.
+TEST(WellsuiteThermal, SourceRocksOfTheExampleWellWithEachReflectanceModel) {
+    Folder f;
+    std::map<std::string, std::string> history_of, generation_of;
+    for (const std::string model : {"easy-ro", "basin-ro"}) {
+        SCOPED_TRACE(model);
+        const Outcome o = run(f, "WELL.PAR NORTHSEA.RUN NORTHSEA_SOURCE.THM --maturity-model " + model + " -o " + model);
+        ASSERT_EQ(o.exit, 0) << o.err;
+        history_of[model] = f.file(model + "/thermal-history.csv");
+        generation_of[model] = f.file(model + "/generation.csv");
+        EXPECT_EQ(table(f.file(model + "/thermal-misfit.csv")).at(0).at("maturity_model"), model);
+
+        std::map<std::pair<std::string, int>, std::string> temperature;   // (age, horizon)
+        for (const auto& r : table(history_of[model])) temperature[{r.at("age_Ma"), std::stoi(r.at("horizon"))}] = r.at("temperature_C");
+        std::map<int, std::vector<std::map<std::string, std::string>>> rows;
+        for (const auto& r : table(generation_of[model])) rows[std::stoi(r.at("horizon"))].push_back(r);
+        ASSERT_EQ(rows.size(), 2u);
+        ASSERT_EQ(rows.count(12) + rows.count(14), 2u);
+        const auto windows = table(f.file(model + "/generation-windows.csv"));
+        ASSERT_EQ(windows.size(), 6u);
+        for (const auto& [horizon, g] : rows) {
+            SCOPED_TRACE(horizon);
+            EXPECT_EQ(g.front().at("kinetics"), horizon == 12 ? "Marine shale (illustrative)" : "Coaly mudstone (illustrative)");
+            EXPECT_EQ(num(g.front(), "age_Ma"), horizon == 12 ? 145.0 : 166.1);   // from its deposition
+            EXPECT_EQ(num(g.front(), "transformation_ratio"), 0.0);
+            std::size_t in_history = 0;
+            for (std::size_t k = 0; k < g.size(); ++k) {
+                in_history += temperature.count({g[k].at("age_Ma"), horizon});
+                if (temperature.count({g[k].at("age_Ma"), horizon})) {
+                    EXPECT_EQ(g[k].at("temperature_C"), (temperature[{g[k].at("age_Ma"), horizon}]));
+                }
+                if (k > 0) {
+                    EXPECT_GE(num(g[k], "transformation_ratio"), num(g[k - 1], "transformation_ratio"));
+                }
+                EXPECT_LE(num(g[k], "transformation_ratio"), 1.0);
+            }
+            EXPECT_EQ(in_history, g.size());
+            // Each window lies inside the step where the ratio crosses it.
+            for (const auto& w : windows) {
+                if (std::stoi(w.at("horizon")) != horizon) continue;
+                const double t = num(w, "transformation_ratio");
+                EXPECT_EQ(w.at("window"), t == 0.1 ? "tr10" : t == 0.5 ? "tr50" : "tr90");
+                EXPECT_EQ(w.at("age_Ma").empty(), num(g.back(), "transformation_ratio") < t) << w.at("window");
+                if (w.at("age_Ma").empty()) continue;
+                std::size_t k = 1;
+                while (num(g[k], "transformation_ratio") < t) ++k;
+                EXPECT_LE(num(w, "age_Ma"), num(g[k - 1], "age_Ma"));
+                EXPECT_GE(num(w, "age_Ma"), num(g[k], "age_Ma"));
+            }
+        }
+        EXPECT_FALSE(windows[1].at("age_Ma").empty());   // both reach TR 0.5 in NS-1's Cenozoic
+        EXPECT_FALSE(windows[4].at("age_Ma").empty());
+
+        // The figures: the ratio along the source-rock horizons of the
+        // burial history and against time.
+        const std::string h = f.file(model + "/NORTHSEA-thermal-history.svg");
+        for (const char* band : {"class=\"source-rock\" data-horizon=\"12\"", "class=\"source-rock\" data-horizon=\"14\""})
+            EXPECT_NE(h.find(band), std::string::npos) << band;
+        EXPECT_NE(h.find(model == "easy-ro" ? "Maturity (Easy%Ro)" : "Maturity (Basin%Ro)"), std::string::npos);
+        const std::string gsvg = f.file(model + "/NORTHSEA-generation.svg");
+        std::string error;
+        const std::map<std::string, int> count = parse_xml(gsvg, error);
+        EXPECT_EQ(error, "");
+        EXPECT_NE(gsvg.find("class=\"transformation-ratio\" data-horizon=\"14\" d=\"M"), std::string::npos);
+        EXPECT_EQ(count.at("circle"), 4 + 1);   // two windows of each rock reached, and the legend's
+    }
+    EXPECT_NE(history_of["easy-ro"], history_of["basin-ro"]);
+    EXPECT_EQ(generation_of["easy-ro"], generation_of["basin-ro"]);
+
+    // The thermal file's MATURITY-MODEL is the option's default.
+    std::string thm = f.file("NORTHSEA_SOURCE.THM");
+    const std::size_t at = thm.find("MATURITY-MODEL  easy-ro");
+    ASSERT_NE(at, std::string::npos);
+    thm.replace(at, 23, "MATURITY-MODEL  basin-ro");
+    std::ofstream(f.path + "/BASIN.THM", std::ios::binary) << thm;
+    ASSERT_EQ(run(f, "WELL.PAR NORTHSEA.RUN BASIN.THM -o file --no-figures").exit, 0);
+    EXPECT_EQ(f.file("file/thermal-history.csv"), history_of["basin-ro"]);
+
+    // Without source rocks the tables are there, empty, and no figure.
+    ASSERT_EQ(run(f, NS1 + " -o none").exit, 0);
+    EXPECT_EQ(f.file("none/generation.csv"), "well,well_name,horizon,kinetics,age_Ma,temperature_C,transformation_ratio\n");
+    EXPECT_EQ(::access((f.path + "/none/NORTHSEA-generation.svg").c_str(), F_OK), -1);
+}
+
+// What can go wrong with the kinetics of the source rocks fails the well
+// with a message naming the file and the record.
+TEST(WellsuiteThermal, KineticsProblemsFailTheirWellWithTheirMessage) {
+    Folder f;
+    const std::string thm = f.file("NORTHSEA_SOURCE.THM");
+    const std::string kin = f.file("NORTHSEA.KIN");
+    auto record_of = [&](const std::string& text, const std::string& line) {
+        return std::to_string(std::count(text.begin(), text.begin() + text.find(line), '\n') + 1);
+    };
+    struct Case {
+        std::string from, to;   // in the thermal file
+        std::string kinetics;   // the kinetics file BAD.KIN, if any
+        std::string message;    // first record of the error file
+    } cases[] = {
+        {"KINETICS-FILE  NORTHSEA.KIN", "KINETICS-FILE  NONE.KIN", "",
+         "wellsuite: NORTHSEA: opening NONE.KIN: No such file or directory"},
+        {"SOURCE-ROCK  14  Coaly mudstone (illustrative)", "SOURCE-ROCK  14  Lacustrine", "",
+         "0BAD.THM, record " + record_of(thm, "SOURCE-ROCK  14") +
+             ": Kinetics Lacustrine not in kinetics file NORTHSEA.KIN -- thermal file reader"},
+        {"SOURCE-ROCK  14", "SOURCE-ROCK  40", "",
+         "0Source rock horizon not in the well -- thermal model"},
+        {"KINETICS-FILE  NORTHSEA.KIN", "KINETICS-FILE  BAD.KIN", "REACTION  52  12",
+         "0BAD.KIN, record " + record_of(kin, "REACTION  52  12") +
+             ": Initial fraction is negative -- kinetics file reader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string t = thm;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        std::ofstream(f.path + "/BAD.THM", std::ios::binary) << t;
+        if (!c.kinetics.empty()) {
+            std::string k = kin;
+            k.replace(k.find(c.kinetics), c.kinetics.size(), "REACTION  52  -12");
+            std::ofstream(f.path + "/BAD.KIN", std::ios::binary) << k;
+        }
+        std::system(("rm -rf '" + f.path + "/out'").c_str());
+        const Outcome o = run(f, "WELL.PAR NORTHSEA.RUN BAD.THM -o out -q");
+        EXPECT_EQ(o.exit, 1);
+        if (c.message.rfind("wellsuite:", 0) == 0) {
+            EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        } else {
+            const std::string err = f.file("out/NORTHSEA.err");
+            EXPECT_EQ(err.substr(0, err.find("\r\n")), c.message) << err;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WellsuiteThermal, TransientModelOfTheExampleWell) {
+    Folder f;
+    ASSERT_EQ(run(f, NS1 + " -o steady --no-figures -q").exit, 0);
+    const Outcome o = run(f, NS1 + " -o tr --model transient -q");
+    ASSERT_EQ(o.exit, 0) << o.err;
+    // The steady model's tables, with this model's values, and its own two.
+    const auto present = table(f.file("tr/thermal-present.csv"));
+    const auto steady = table(f.file("steady/thermal-present.csv"));
+    const auto cmp = table(f.file("tr/thermal-comparison.csv"));
+    ASSERT_EQ(cmp.size(), present.size());
+    ASSERT_EQ(cmp.size(), steady.size());
+    for (std::size_t k = 0; k < cmp.size(); ++k) {
+        SCOPED_TRACE(cmp[k].at("depth_km"));
+        EXPECT_EQ(cmp[k].at("depth_km"), present[k].at("depth_km"));
+        EXPECT_EQ(cmp[k].at("transient_temperature_C"), present[k].at("temperature_C"));
+        EXPECT_EQ(cmp[k].at("steady_temperature_C"), steady[k].at("temperature_C"));
+        EXPECT_EQ(cmp[k].at("transient_ro_percent"), present[k].at("ro_percent"));
+        EXPECT_DOUBLE_EQ(num(cmp[k], "difference_C"),
+                         num(cmp[k], "transient_temperature_C") - num(cmp[k], "steady_temperature_C"));
+        // NS-1's burial cools every depth below the surface, by 0.3 to
+        // 1.1 deg C.
+        if (k > 0) {
+            EXPECT_LT(num(cmp[k], "difference_C"), -0.3);
+            EXPECT_GT(num(cmp[k], "difference_C"), -1.2);
+        }
+    }
+    // Heat flow at every step of the history: the file's at the base, and
+    // out of the surface more than that by about the heat produced.
+    std::set<std::string> steps;
+    for (const auto& r : table(f.file("tr/thermal-history.csv"))) steps.insert(r.at("age_Ma"));
+    const auto flow = table(f.file("tr/thermal-heat-flow.csv"));
+    EXPECT_EQ(flow.size(), steps.size());
+    EXPECT_EQ(flow.front().at("age_Ma"), "252.2");
+    EXPECT_EQ(flow.back().at("age_Ma"), "0");
+    EXPECT_EQ(flow.back().at("base_heat_flow_mW_m2"), "62");
+    EXPECT_NEAR(num(flow.back(), "surface_heat_flow_mW_m2"), 65.0, 1.0);
+    for (const char* name : {"tr/NORTHSEA-thermal-heat-flow.svg", "tr/NORTHSEA-thermal-profile.svg"}) {
+        std::string error;
+        const std::map<std::string, int> count = parse_xml(f.file(name), error);
+        EXPECT_EQ(error, "") << name;
+        EXPECT_GE(count.count("path") ? count.at("path") : 0, 2) << name;
+    }
+    EXPECT_NE(f.file("tr/NORTHSEA-thermal-profile.svg").find("Modelled (transient)"), std::string::npos);
+}
+
+TEST(WellsuiteThermal, TransientModelOverTheLithosphere) {
+    // A rift from 252 to 240 Ma under NS-1: the heat flow into the
+    // sediments rises while it lasts and decays after it; the thermal
+    // file's heat flow is not used.
+    Folder f;
+    const Outcome o = run(f, NS1 + " -o lith --no-figures --model transient --base lithosphere --beta 1.6 1.3 "
+                                   "--rift-start 252 --rift-end 240 --crust-heat-production 1");
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const auto flow = table(f.file("lith/thermal-heat-flow.csv"));
+    double at_end = 0.0;
+    for (const auto& r : flow)
+        if (num(r, "age_Ma") >= 239.9) at_end = std::max(at_end, num(r, "base_heat_flow_mW_m2"));
+    EXPECT_GT(at_end, num(flow.front(), "base_heat_flow_mW_m2") + 5.0);
+    EXPECT_LT(num(flow.back(), "base_heat_flow_mW_m2"), at_end - 10.0);
+    EXPECT_NE(flow.back().at("base_heat_flow_mW_m2"), "62");
+    // The steady model compared takes that heat flow: the two differ by the
+    // sediments' transient alone, a little less than on the file's.
+    for (const auto& r : table(f.file("lith/thermal-comparison.csv"))) {
+        EXPECT_LE(num(r, "difference_C"), 0.0) << r.at("depth_km");
+        EXPECT_GT(num(r, "difference_C"), -1.2) << r.at("depth_km");
+    }
+}
+
+TEST(WellsuiteThermal, TransientCalibrationAndOptionErrors) {
+    Folder f;
+    // NORTHSEA.THM's measurements were made with the steady model at
+    // 55 mW/m2; the transient model, slightly cooler, needs a little more.
+    const Outcome c = run(f, NS1 + " -o cal --no-figures --model transient --calibrate heat-flow --curve-points 5");
+    ASSERT_EQ(c.exit, 0) << c.err;
+    const auto best = table(f.file("cal/thermal-calibration.csv")).back();
+    EXPECT_GT(num(best, "value"), 55.0);
+    EXPECT_LT(num(best, "value"), 56.0);
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--beta 2 --rift-start 100", "wellsuite: --beta is an option of the transient model: it needs --model transient\n"},
+        {"--model transient --beta 2 --rift-start 100", "wellsuite: --beta is an option of the lithosphere: it needs --base lithosphere\n"},
+        {"--model transient --base lithosphere --beta 2", "wellsuite: --beta needs --rift-start (Ma)\n"},
+        {"--model transient --base lithosphere --rift-end 5", "wellsuite: --rift-start and --rift-end need --beta\n"},
+        {"--table thermal-comparison", "wellsuite: the thermal-comparison table needs --model transient\n"},
+        {"--model transient --base lithosphere --calibrate heat-flow",
+         "wellsuite: --calibrate searches the basal heat flow: it needs --base heat-flow\n"},
+    };
+    for (const auto& k : cases) {
+        const Outcome o = run(f, NS1 + " -o bad " + k.args);
+        EXPECT_EQ(o.exit, 2) << k.args;
+        EXPECT_EQ(o.err, k.message) << k.args;
+    }
+    // A rift out of range is the well's error, as the model gives it.
+    const Outcome r = run(f, NS1 + " -o rift -q --no-figures --model transient --base lithosphere --beta 0.5 "
+                                   "--rift-start 100");
+    EXPECT_EQ(r.exit, 1);
 }
 
 }  // namespace

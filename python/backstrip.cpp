@@ -219,9 +219,10 @@ py::object burial_array(const PyBurialHistory& b, const std::string& key, const 
         if (table == nullptr) throw std::logic_error("BurialHistory: no array " + key);
         a = burial_table(b, table)[key.c_str()];
     }
-    py::dict arrays = b.arrays;
-    arrays[key.c_str()] = a;
-    return a;
+    // Kept unless another thread kept one first: every use gives one object.
+    PyObject* kept = PyDict_SetDefault(b.arrays.ptr(), py::str(key).ptr(), a.ptr());
+    if (kept == nullptr) throw py::error_already_set();
+    return py::reinterpret_borrow<py::object>(kept);
 }
 
 // The doc of an array that is a column of a table: its meaning, the

@@ -1,9 +1,10 @@
 """Builds the Python module wellsuite for pip install . (see pyproject.toml).
 
-The compiled part, wellsuite._wellsuite, is the CMake target _wellsuite: its
-build step configures the source tree in setuptools' build folder (the
-tests, benchmarks and the static C++ runtime off), builds that target alone
-and copies the module into the package. The pure-Python part and its type
+The compiled parts, wellsuite._wellsuite and wellsuite._maps (which links
+GDAL), are the CMake targets of those names: the build step of each
+configures the source tree in setuptools' build folder (the tests,
+benchmarks and the static C++ runtime off), builds that target alone and
+copies the module into the package. The pure-Python part and its type
 stubs come from python/wellsuite/.
 
 Environment: CMAKE_BUILD_PARALLEL_LEVEL (jobs, default: the cores),
@@ -52,12 +53,18 @@ class CMakeBuild(build_ext):
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(os.cpu_count() or 2))
         subprocess.run(configure, check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", ext.target, "-j", jobs], check=True)
-        built = sorted((build / "python" / "wellsuite").glob("_wellsuite*.so"))
+        built = sorted((build / "python" / "wellsuite").glob(ext.target + ".*so"))
         if len(built) != 1:
-            raise RuntimeError("the CMake build left %d modules _wellsuite*.so" % len(built))
+            raise RuntimeError("the CMake build left %d modules %s*.so" % (len(built), ext.target))
         out.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built[0], out)
 
+
+# wellsuite._maps (wellsuite.maps) links GDAL: left out when the build is
+# configured without maps.
+EXTENSIONS = [CMakeExtension("wellsuite._wellsuite", "_wellsuite")]
+if "-DWELL_WITH_MAPS=OFF" not in os.environ.get("WELLSUITE_CMAKE_ARGS", "").split():
+    EXTENSIONS.append(CMakeExtension("wellsuite._maps", "_maps"))
 
 (SOURCE / "build-pip").mkdir(exist_ok=True)
 setup(
@@ -65,7 +72,7 @@ setup(
     packages=["wellsuite"],
     package_dir={"wellsuite": "python/wellsuite"},
     package_data={"wellsuite": ["py.typed", "*.pyi"]},
-    ext_modules=[CMakeExtension("wellsuite._wellsuite", "_wellsuite")],
+    ext_modules=EXTENSIONS,
     cmdclass={"build_ext": CMakeBuild},
     # setuptools' own folders, apart from the CMake build folder build/.
     options={"build": {"build_base": "build-pip"}, "egg_info": {"egg_base": "build-pip"}},

@@ -16,7 +16,8 @@ fi
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 for p in wellsuite-dev wellsuite; do
-  if dpkg -s "$p" >/dev/null 2>&1; then
+  # Removed packages keep their configuration ("rc"): only an installed one is in the way.
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q " installed$"; then
     echo "$p is installed on this machine already: remove it first (dpkg -r wellsuite-dev wellsuite)" >&2
     exit 1
   fi
@@ -44,7 +45,7 @@ dpkg-deb --field "$devdeb" Depends | grep -q "wellsuite (= " || fail "wellsuite-
 
 work=$(mktemp -d)
 cleanup() {
-  $sudo dpkg -r wellsuite-dev wellsuite </dev/null >/dev/null || echo "dpkg -r wellsuite-dev wellsuite failed" >&2
+  $sudo dpkg --purge wellsuite-dev wellsuite </dev/null >/dev/null || echo "dpkg --purge wellsuite-dev wellsuite failed" >&2
   rm -rf "$work"
 }
 trap cleanup EXIT

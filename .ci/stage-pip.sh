@@ -15,7 +15,7 @@ fail() { echo "stage-pip: $*" >&2; exit 1; }
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DWELL_BUILD_PYTHON=ON </dev/null
 fi
-cmake --build "$build" --target python_backstrip_dump wellsuite -j"$jobs" </dev/null
+cmake --build "$build" --target python_backstrip_dump wellsuite wellsuite-map -j"$jobs" </dev/null
 build=$(cd "$build" && pwd)
 
 work=$(mktemp -d)

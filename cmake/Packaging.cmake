@@ -53,6 +53,10 @@ if(WELL_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
+# rsvg-convert draws the PNG maps of wellsuite map --png.
+if(WELL_WITH_MAPS)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "librsvg2-bin")
+endif()
 # A shlibs file for libwellsuite.so.<major>, so that packages built against
 # it depend on wellsuite.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

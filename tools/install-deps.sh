@@ -8,6 +8,9 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev
           libgdal-dev gdal-bin
+          # rsvg-convert: the PNG maps of wellsuite map --png and the figures
+          # of docs/ (tools/make-figures.sh)
+          librsvg2-bin
           pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas
           # pip install . into a venv (setuptools backend), and pkg-config for
           # the installed library's test

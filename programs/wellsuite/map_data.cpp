@@ -142,6 +142,8 @@ CLI::App* add_map_subcommand(CLI::App& app, MapOptions& o) {
     sub->add_option("-o,--output", o.output, "folder of the output files (created when missing)");
     sub->add_option("-j,--jobs", o.jobs, "threads of the gridding (default: one per core)")
         ->check(options::positive(std::numeric_limits<unsigned>::max()));
+    sub->add_flag("--png", o.png, "also a PNG of each SVG map, drawn by rsvg-convert (Debian package "
+                                  "librsvg2-bin)");
     sub->add_flag("-q,--quiet", o.quiet, "no closing note of the maps written");
     return sub;
 }

@@ -40,6 +40,7 @@ struct MapOptions {
     std::string name;                   // --name STEM of the files
     std::string output;                 // -o DIR
     unsigned jobs = 0;                  // -j N
+    bool png = false;                   // --png: a PNG of each SVG map
     bool quiet = false;
 };
 

@@ -24,6 +24,13 @@ Thermal and maturity history of a backstripped well::
     t.present["temperature_C"], t.windows
     c = wellsuite.calibrate(h, data, "heat-flow", target="ro")
 
+Maps across a basin, gridded from the tables of many wells as `wellsuite
+map` grids them (GDAL, loaded on the first call; see wellsuite.maps)::
+
+    m = wellsuite.maps("levels:tectonic_subsidence_km", tables="basin/tables",
+                       manifest="basin/wells.csv", crs="EPSG:23031", ages=[0, 66])
+    m.grids, m.geotransform
+
 Every result names its tables in .tables; .table(name) gives one as a dict
 of read-only arrays and .to_dataframe(name) as a pandas DataFrame, with the
 columns, names and values of the CSV of the wellsuite command
@@ -83,13 +90,15 @@ from ._wellsuite import (
     thermal,
 )
 
+from ._mapping import Maps, maps
+
 __version__ = _wellsuite.__version__
 
 __all__ = [
     "BurialHistory", "Calibration", "DepthPorosity", "Error", "Fit", "LithologyFile",
-    "Parameters", "RunFile", "ThermalData", "ThermalResult",
+    "Maps", "Parameters", "RunFile", "ThermalData", "ThermalResult",
     "backstrip", "calibrate", "fit", "import_las", "make_depth_porosity",
-    "make_lithology_file", "make_parameters", "make_run_file", "porosity",
+    "make_lithology_file", "make_parameters", "make_run_file", "maps", "porosity",
     "read_depth_porosity_file", "read_lithology_file", "read_parameters",
     "read_run_file", "read_thermal_file", "tables", "thermal",
 ]

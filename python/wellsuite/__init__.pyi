@@ -6,6 +6,7 @@ import os
 from collections.abc import Iterable, Mapping, Sequence
 from typing import Any, NamedTuple
 
+from ._mapping import Maps as Maps, maps as maps
 from ._wellsuite import (
     BurialHistory as BurialHistory,
     Calibration as Calibration,

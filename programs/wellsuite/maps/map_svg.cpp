@@ -147,7 +147,7 @@ std::string map_svg(const SvgMap& m) {
         for (double k = first; k * m.tick <= m.hi + m.tick * 1e-9; ++k) {
             const double t = k * m.tick;
             const double yy = by + bh - (t - m.lo) / span * bh;
-            const double label = std::fabs(t) < m.tick * 1e-9 ? 0.0 : t;
+            const double label = on_step(t, m.tick);
             s += "<line x1=\"" + coord(bx + 18) + "\" y1=\"" + coord(yy) + "\" x2=\"" + coord(bx + 22) + "\" y2=\"" +
                  coord(yy) + "\" stroke=\"black\"/><text x=\"" + coord(bx + 25) + "\" y=\"" + coord(yy + 3.5) + "\">" +
                  xml_text(wellsuite_cli::shortest(label)) + "</text>\n";

@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
+#include "programs/wellsuite/maps/map_png.hpp"
 #include "programs/wellsuite/maps/map_svg.hpp"
 #include "programs/wellsuite/output.hpp"
 #include "programs/wellsuite/command.hpp"
@@ -27,10 +30,6 @@ namespace wellsuite_maps {
 namespace wc = wellsuite_cli;
 
 namespace {
-
-// The nodata value of the grids: the lowest float, which no quantity of the
-// tables takes.
-constexpr double NODATA = -std::numeric_limits<float>::max();
 
 std::string gdal_message(const std::string& what) {
     const char* m = CPLGetLastErrorMsg();
@@ -138,7 +137,28 @@ void add_field(OGRLayerH layer, const char* name, OGRFieldType type) {
     if (e != OGRERR_NONE) throw std::runtime_error(gdal_message(std::string("creating the field ") + name));
 }
 
+using SpatialReference = std::unique_ptr<void, void (*)(OGRSpatialReferenceH)>;
+
+// The coordinate system EPSG:epsg, x east (or longitude) first, as the
+// manifest gives them.
+SpatialReference spatial_reference(int epsg) {
+    SpatialReference srs(OSRNewSpatialReference(nullptr), OSRRelease);
+    if (OSRImportFromEPSG(srs.get(), epsg) != OGRERR_NONE)
+        throw wc::UsageError("EPSG:" + std::to_string(epsg) + " is not a coordinate system GDAL knows");
+    OSRSetAxisMappingStrategy(srs.get(), OAMS_TRADITIONAL_GIS_ORDER);
+    return srs;
+}
+
 }  // namespace
+
+std::string crs_wkt(int epsg) {
+    const SpatialReference srs = spatial_reference(epsg);
+    char* wkt_c = nullptr;
+    OSRExportToWkt(srs.get(), &wkt_c);
+    const std::string wkt = wkt_c ? wkt_c : "";
+    CPLFree(wkt_c);
+    return wkt;
+}
 
 double round_step(double span, double parts) {
     if (!(span > 0) || !(parts > 0)) return 1;
@@ -147,6 +167,19 @@ double round_step(double span, double parts) {
     for (double m : {1.0, 2.0, 5.0, 10.0})
         if (raw <= m * p * (1 + 1e-9)) return m * p;
     return 10 * p;
+}
+
+double on_step(double x, double step) {
+    if (!(step > 0) || !std::isfinite(x)) return x;
+    if (std::fabs(x) < step * 1e-9) return 0;
+    int places = 0;
+    for (double p = 1; places < 15; ++places, p *= 10) {
+        const double scaled = step * p;
+        if (std::fabs(scaled - std::round(scaled)) <= scaled * 1e-9) break;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, x);
+    return std::strtod(text, nullptr);
 }
 
 Grid map_grid(const wc::MapOptions& o, const std::vector<wc::MapWell>& wells) {
@@ -193,25 +226,69 @@ Grid map_grid(const wc::MapOptions& o, const std::vector<wc::MapWell>& wells) {
     return g;
 }
 
+std::string method_description(const wc::MapOptions& o) { return algorithm(o).description; }
+
+SliceWells slice_wells(const wc::MapLocations& loc, const wc::MapValues& v, std::size_t j) {
+    SliceWells s;
+    for (std::size_t w = 0; w < loc.wells.size(); ++w) {
+        if (v.absent[w]) continue;
+        const double z = v.values[j][w];
+        if (!std::isfinite(z)) {
+            s.without.push_back(loc.wells[w].name);
+            continue;
+        }
+        s.x.push_back(loc.wells[w].x), s.y.push_back(loc.wells[w].y), s.z.push_back(z);
+        s.well.push_back(w);
+    }
+    return s;
+}
+
+std::string grid_slice(const wc::MapOptions& o, const Grid& g, const SliceWells& s, std::vector<float>& cells) {
+    const Algorithm alg = algorithm(o);
+    const auto n = static_cast<GUInt32>(s.x.size());
+    cells.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny));
+    if (n == 0) return "no well has a value";
+    CPLErrorReset();
+    // The rows from the top edge down: y from ymax to ymin.
+    if (GDALGridCreate(alg.kind, alg.options, n, s.x.data(), s.y.data(), s.z.data(), g.xmin, g.xmax, g.ymax, g.ymin,
+                       static_cast<GUInt32>(g.nx), static_cast<GUInt32>(g.ny), GDT_Float32, cells.data(), nullptr,
+                       nullptr) != CE_None)
+        return gdal_message("not gridded");
+    if (!o.max_distance) return {};
+    // The nearest well of each cell, by GDAL's nearest-neighbour search on
+    // the wells' positions in s, then its distance.
+    std::vector<double> index(n);
+    for (GUInt32 k = 0; k < n; ++k) index[k] = k;
+    std::vector<float> nearest(cells.size());
+    const GDALGridNearestNeighborOptions nn{sizeof(GDALGridNearestNeighborOptions), 0, 0, 0, NODATA};
+    if (GDALGridCreate(GGA_NearestNeighbor, &nn, n, s.x.data(), s.y.data(), index.data(), g.xmin, g.xmax, g.ymax,
+                       g.ymin, static_cast<GUInt32>(g.nx), static_cast<GUInt32>(g.ny), GDT_Float32, nearest.data(),
+                       nullptr, nullptr) != CE_None)
+        throw std::runtime_error(gdal_message("finding the nearest wells"));
+    const double d2 = *o.max_distance * *o.max_distance;
+    for (int r = 0; r < g.ny; ++r)
+        for (int c = 0; c < g.nx; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(g.nx) + c;
+            if (nearest[k] == static_cast<float>(NODATA)) continue;
+            const auto w = static_cast<std::size_t>(nearest[k]);
+            const double dx = g.xmin + (c + 0.5) * g.cell - s.x[w], dy = g.ymax - (r + 0.5) * g.cell - s.y[w];
+            if (dx * dx + dy * dy > d2) cells[k] = static_cast<float>(NODATA);
+        }
+    return {};
+}
+
 int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::MapValues& v) {
     GDALAllRegister();
     CPLPushErrorHandler(CPLQuietErrorHandler);
     const unsigned threads = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     CPLSetConfigOption("GDAL_NUM_THREADS", std::to_string(threads).c_str());
 
-    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    std::unique_ptr<void, void (*)(OGRSpatialReferenceH)> own_srs(srs, OSRRelease);
-    if (OSRImportFromEPSG(srs, loc.epsg) != OGRERR_NONE)
-        throw wc::UsageError("EPSG:" + std::to_string(loc.epsg) + " is not a coordinate system GDAL knows");
-    // x east (or longitude) first, as the manifest gives them.
-    OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
-    char* wkt_c = nullptr;
-    OSRExportToWkt(srs, &wkt_c);
-    const std::string wkt = wkt_c ? wkt_c : "";
-    CPLFree(wkt_c);
+    const SpatialReference own_srs = spatial_reference(loc.epsg);
+    OGRSpatialReferenceH srs = own_srs.get();
+    const std::string wkt = crs_wkt(loc.epsg);
 
     const Grid g = map_grid(o, loc.wells);
-    const Algorithm alg = algorithm(o);
+    const std::string method = method_description(o);
     const wellsuite::schema::Column& col = *v.column;
     const std::string column(col.name), unit(col.unit);
     const std::string quantity = std::string(v.table->name) + ":" + column;
@@ -227,9 +304,14 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
     for (std::size_t j = 0; j < nslices; ++j) {
         outputs.push_back(out(slice_stem(stem, v, j) + ".tif"));
         outputs.push_back(out(slice_stem(stem, v, j) + ".svg"));
+        if (o.png) outputs.push_back(out(slice_stem(stem, v, j) + ".png"));
     }
     outputs.push_back(out(stem + ".gpkg"));
     wc::check_outputs({o.manifest, v.table_file}, outputs, true);
+    const std::string rasteriser = o.png ? find_rasteriser() : std::string();
+    if (o.png && rasteriser.empty())
+        throw std::runtime_error(std::string("--png: no SVG rasteriser: ") + RASTERISER +
+                                 " (Debian package librsvg2-bin) is not on the PATH");
 
     // One colour scale and one set of contour levels for every slice: the
     // four interpolators give values within the range of the wells' values.
@@ -265,57 +347,24 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
 
     std::vector<std::string> failed;
     std::vector<std::string> notes;
+    std::vector<std::string> svgs, pngs;   // the maps drawn, for --png
     std::vector<float> cells(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny));
-    std::vector<float> nearest;
     std::vector<unsigned char> rgba(cells.size() * 4);
     const double gt[6] = {g.xmin, g.cell, 0, g.ymax, 0, -g.cell};
 
     for (std::size_t j = 0; j < nslices; ++j) {
         const std::string age_text = v.ages.empty() ? "" : wc::shortest(v.ages[j]) + " Ma";
         const std::string label = v.ages.empty() ? quantity : age_text;
-        std::vector<double> xs, ys, zs, index;
-        std::vector<std::string> without;
-        for (std::size_t w = 0; w < loc.wells.size(); ++w) {
-            if (v.absent[w]) continue;
-            const double z = v.values[j][w];
-            if (!std::isfinite(z)) {
-                without.push_back(loc.wells[w].name);
-                continue;
-            }
-            xs.push_back(loc.wells[w].x), ys.push_back(loc.wells[w].y), zs.push_back(z);
-            index.push_back(static_cast<double>(w));
-        }
+        const SliceWells sw = slice_wells(loc, v, j);
+        const std::vector<std::string>& without = sw.without;
         if (!without.empty())
             notes.push_back(label + ": no value at " + std::to_string(without.size()) + " well" +
                             (without.size() > 1 ? "s" : "") + " (outside the ages of their rows, or empty): " +
                             joined(without));
-        const auto n = static_cast<GUInt32>(xs.size());
-        CPLErrorReset();
-        // The rows from the top edge down: y from ymax to ymin.
-        if (n == 0 || GDALGridCreate(alg.kind, alg.options, n, xs.data(), ys.data(), zs.data(), g.xmin, g.xmax,
-                                     g.ymax, g.ymin, static_cast<GUInt32>(g.nx), static_cast<GUInt32>(g.ny),
-                                     GDT_Float32, cells.data(), nullptr, nullptr) != CE_None) {
-            failed.push_back(label + ": " + (n == 0 ? "no well has a value" : gdal_message("not gridded")));
+        const auto n = static_cast<GUInt32>(sw.x.size());
+        if (const std::string e = grid_slice(o, g, sw, cells); !e.empty()) {
+            failed.push_back(label + ": " + e);
             continue;
-        }
-        if (o.max_distance) {
-            // The nearest well of each cell, by GDAL's nearest-neighbour
-            // search on the wells' indices, then its distance.
-            nearest.resize(cells.size());
-            const GDALGridNearestNeighborOptions nn{sizeof(GDALGridNearestNeighborOptions), 0, 0, 0, NODATA};
-            if (GDALGridCreate(GGA_NearestNeighbor, &nn, n, xs.data(), ys.data(), index.data(), g.xmin, g.xmax,
-                               g.ymax, g.ymin, static_cast<GUInt32>(g.nx), static_cast<GUInt32>(g.ny), GDT_Float32,
-                               nearest.data(), nullptr, nullptr) != CE_None)
-                throw std::runtime_error(gdal_message("finding the nearest wells"));
-            const double d2 = *o.max_distance * *o.max_distance;
-            for (int r = 0; r < g.ny; ++r)
-                for (int c = 0; c < g.nx; ++c) {
-                    const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(g.nx) + c;
-                    if (nearest[k] == static_cast<float>(NODATA)) continue;
-                    const wc::MapWell& w = loc.wells[static_cast<std::size_t>(nearest[k])];
-                    const double dx = g.xmin + (c + 0.5) * g.cell - w.x, dy = g.ymax - (r + 0.5) * g.cell - w.y;
-                    if (dx * dx + dy * dy > d2) cells[k] = static_cast<float>(NODATA);
-                }
         }
 
         // The grid in memory, georeferenced, for the GeoTIFF and the contours.
@@ -333,7 +382,7 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
         GDALSetMetadataItem(mem.h, "UNIT", unit.c_str(), nullptr);
         GDALSetMetadataItem(mem.h, "MEANING", std::string(col.meaning).c_str(), nullptr);
         if (!v.ages.empty()) GDALSetMetadataItem(mem.h, "AGE_MA", wc::shortest(v.ages[j]).c_str(), nullptr);
-        GDALSetMetadataItem(mem.h, "METHOD", alg.description.c_str(), nullptr);
+        GDALSetMetadataItem(mem.h, "METHOD", method.c_str(), nullptr);
         GDALSetMetadataItem(mem.h, "WELLS", std::to_string(n).c_str(), nullptr);
         if (o.max_distance)
             GDALSetMetadataItem(mem.h, "MAX_DISTANCE", wc::shortest(*o.max_distance).c_str(), nullptr);
@@ -362,7 +411,7 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
         OGRFeatureDefnH cdef = OGR_L_GetLayerDefn(contour_layer);
         while (OGRFeatureH f = OGR_L_GetNextFeature(tmp)) {
             Line line;
-            line.level = OGR_F_GetFieldAsDouble(f, 0);
+            line.level = on_step(OGR_F_GetFieldAsDouble(f, 0), interval);
             OGRGeometryH geom = OGR_F_GetGeometryRef(f);
             const int np = geom ? OGR_G_GetPointCount(geom) : 0;
             for (int k = 0; k < np; ++k) line.points.emplace_back(OGR_G_GetX(geom, k), OGR_G_GetY(geom, k));
@@ -379,13 +428,13 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
 
         // The wells of the slice.
         OGRFeatureDefnH wdef = OGR_L_GetLayerDefn(wells_layer);
-        for (std::size_t k = 0; k < xs.size(); ++k) {
+        for (std::size_t k = 0; k < sw.x.size(); ++k) {
             OGRFeatureH f = OGR_F_Create(wdef);
-            OGR_F_SetFieldString(f, 0, loc.wells[static_cast<std::size_t>(index[k])].name.c_str());
+            OGR_F_SetFieldString(f, 0, loc.wells[sw.well[k]].name.c_str());
             if (!v.ages.empty()) OGR_F_SetFieldDouble(f, 1, v.ages[j]);
-            OGR_F_SetFieldDouble(f, 2, zs[k]);
+            OGR_F_SetFieldDouble(f, 2, sw.z[k]);
             OGRGeometryH p = OGR_G_CreateGeometry(wkbPoint);
-            OGR_G_SetPoint_2D(p, 0, xs[k], ys[k]);
+            OGR_G_SetPoint_2D(p, 0, sw.x[k], sw.y[k]);
             OGR_F_SetGeometryDirectly(f, p);
             const OGRErr e = OGR_L_CreateFeature(wells_layer, f);
             OGR_F_Destroy(f);
@@ -416,7 +465,7 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
         VSIUnlink((png_mem + ".aux.xml").c_str());
         svg.png = memory_bytes(png_mem);
         svg.title = wellsuite::schema::axis_label(col) + (age_text.empty() ? "" : " at " + age_text);
-        svg.subtitle = quantity + ", " + alg.description + ", " + std::to_string(n) + " wells, EPSG:" +
+        svg.subtitle = quantity + ", " + method + ", " + std::to_string(n) + " wells, EPSG:" +
                        std::to_string(loc.epsg) + ", cells of " + wc::shortest(g.cell);
         svg.unit = unit;
         svg.grid = g;
@@ -427,7 +476,11 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
         wc::AtomicFile f(out(sstem + ".svg"));
         f.write(map_svg(svg));
         f.commit();
+        svgs.push_back(out(sstem + ".svg"));
+        pngs.push_back(out(sstem + ".png"));
     }
+    const std::vector<std::string> unrasterised =
+        o.png ? rasterise(rasteriser, svgs, pngs, threads) : std::vector<std::string>();
     if (GDALDatasetCommitTransaction(gpkg.h) != OGRERR_NONE)
         throw std::runtime_error(gdal_message("writing " + out(stem + ".gpkg")));
     gpkg.close();
@@ -436,12 +489,13 @@ int draw_maps(const wc::MapOptions& o, const wc::MapLocations& loc, const wc::Ma
     for (const std::string& n : notes) wc::message(n);
     for (const std::string& l : v.left_out) wc::message(l + "; left out of the maps");
     for (const std::string& l : failed) wc::message(l);
+    for (const std::string& l : unrasterised) wc::message(l);
     const std::size_t mapped = nslices - failed.size();
     if (!o.quiet)
         wc::message(std::to_string(mapped) + " map" + (mapped == 1 ? "" : "s") + " of " + quantity + " in " + dir +
                 (v.left_out.empty() ? "" : "; " + std::to_string(v.left_out.size()) + " well" +
                                                (v.left_out.size() > 1 ? "s" : "") + " left out"));
-    return v.left_out.empty() && failed.empty() ? 0 : 1;
+    return v.left_out.empty() && failed.empty() && unrasterised.empty() ? 0 : 1;
 }
 
 }  // namespace wellsuite_maps

@@ -176,6 +176,45 @@ TEST(WellsuiteMap, ExactInterpolatorsReproduceTheWellsAtTheirCells) {
     }
 }
 
+// --png: a PNG of each SVG map from the rasteriser, the size of the SVG and
+// coloured; without a rasteriser on the PATH the run stops before writing.
+TEST(WellsuiteMap, PngMapsFromTheRasteriser) {
+    NEED_MAPS();
+    if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no rsvg-convert (Debian package librsvg2-bin)";
+    Folder f;
+    const std::string args = "levels:tectonic_subsidence_km --tables t --manifest wells.csv --crs EPSG:23031 "
+                             "--ages 0,5 --cell-size 20 --png -q -o ";
+    const Outcome o = map(f, args + "m");
+    EXPECT_EQ(o.exit, 1) << o.err;   // W6 left out
+    for (const char* age : {"0", "5"}) {
+        SCOPED_TRACE(age);
+        const std::string stem = std::string("m/tectonic_subsidence_km_") + age + "Ma";
+        const std::string png = f.file(stem + ".png"), svg = f.file(stem + ".svg");
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        const auto be32 = [&](std::size_t at) {
+            return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+                   (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                   static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+        };
+        const std::size_t w = svg.find("width=\""), h = svg.find("height=\"");
+        ASSERT_NE(h, std::string::npos);
+        EXPECT_EQ(be32(16), static_cast<unsigned>(std::stod(svg.substr(w + 7))));
+        EXPECT_EQ(be32(20), static_cast<unsigned>(std::stod(svg.substr(h + 8))));
+        // More than white: the red band of the colour scale spans its range.
+        const Outcome stats = shell(f, "gdalinfo -stats " + stem + ".png");
+        ASSERT_EQ(stats.exit, 0) << stats.err;
+        EXPECT_NE(stats.out.find("Minimum=0.000"), std::string::npos) << stats.out;
+    }
+    const Outcome none = shell(f, "PATH=/nonexistent " + built_program("wellsuite") + " map " + args + "n");
+    EXPECT_EQ(none.exit, 1);
+    EXPECT_EQ(none.err, "wellsuite: --png: no SVG rasteriser: rsvg-convert (Debian package librsvg2-bin) is not on "
+                        "the PATH\n");
+    EXPECT_NE(std::system(("ls " + f.path + "/n/*.tif >/dev/null 2>&1").c_str()), 0);
+}
+
 // A table without ages, one row per well after the filters; the distance
 // mask leaves the far corner without a value.
 TEST(WellsuiteMap, PerWellRowsAndTheDistanceMask) {
@@ -205,18 +244,26 @@ TEST(WellsuiteMap, PerWellRowsAndTheDistanceMask) {
 
 // The example basin end to end: generated, imported, backstripped and
 // mapped; with the nearest-neighbour gridding every well's cell holds the
-// well's own tectonic subsidence of today.
+// well's own tectonic subsidence of today. The run file of B-23 is spoilt:
+// its run fails, and the map leaves it out and names it.
 TEST(WellsuiteMap, ExampleBasinReproducesItsWells) {
     NEED_MAPS();
     Folder f;
     const std::string w = built_program("wellsuite");
     const std::string ex = WELL_EXAMPLES_DIR;
-    const Outcome o = shell(f, "python3 " + ex + "/basin/make_basin.py b && " + w + " import tops b/tops --parameters " +
-                                   ex + "/WELL.PAR -o b/run && " + w + " backstrip " + ex +
-                                   "/WELL.PAR --manifest b/wells.csv -q -o b/tables && " + w +
-                                   " map levels:tectonic_subsidence_km --tables b/tables --manifest b/wells.csv "
-                                   "--crs EPSG:23031 --age 0 --method nearest -q -o b/maps");
-    ASSERT_EQ(o.exit, 0) << o.err;
+    const Outcome made = shell(f, "python3 " + ex + "/basin/make_basin.py b && " + w + " import tops b/tops " +
+                                      "--parameters " + ex + "/WELL.PAR -o b/run && sed -i '3s/.*/no units/' " +
+                                      "b/run/B-23.RUN && " + w + " backstrip " + ex +
+                                      "/WELL.PAR --manifest b/wells.csv -q -o b/tables");
+    ASSERT_EQ(made.exit, 1) << made.err;   // B-23 failed, the others ran
+    ASSERT_NE(made.err.find("B-23: Illegal specification of measurement units"), std::string::npos) << made.err;
+    const Outcome o = map(f, "levels:tectonic_subsidence_km --tables b/tables --manifest b/wells.csv "
+                             "--crs EPSG:23031 --age 0 --method nearest -q -o b/maps");
+    EXPECT_EQ(o.exit, 1) << o.err;
+    EXPECT_EQ(o.err, "wellsuite: B-23: no rows in b/tables/levels.csv (its run failed: b/tables/B-23.err); left "
+                     "out of the maps\n");
+    const Outcome layer = shell(f, "ogrinfo -ro -so b/maps/tectonic_subsidence_km.gpkg wells");
+    EXPECT_NE(layer.out.find("Feature Count: 35"), std::string::npos) << layer.out;
     std::istringstream manifest(f.file("b/wells.csv")), levels(f.file("b/tables/levels.csv"));
     std::map<std::string, float> today;
     std::string line;
@@ -232,13 +279,17 @@ TEST(WellsuiteMap, ExampleBasinReproducesItsWells) {
     while (std::getline(manifest, line)) {
         const std::vector<std::string> c = wellsuite_cli::csv_fields(line);
         SCOPED_TRACE(c[0]);
+        if (c[0] == "B-23") {
+            EXPECT_EQ(today.count(c[0]), 0u);
+            continue;
+        }
         ASSERT_EQ(today.count(c[0]), 1u);
         EXPECT_EQ(static_cast<float>(value_at(f, "b/maps/tectonic_subsidence_km_0Ma.tif", std::stod(c[2]),
                                               std::stod(c[3]))),
                   today[c[0]]);
         ++wells;
     }
-    EXPECT_EQ(wells, 36);
+    EXPECT_EQ(wells, 35);
 }
 
 // Usage errors: one line, exit status 2, nothing written.

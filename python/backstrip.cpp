@@ -1,10 +1,11 @@
 // Run files and their burial histories in Python.
 #include <pybind11/stl.h>
 
-#include <utility>
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common.hpp"
@@ -114,49 +115,69 @@ Field field_of(const std::pair<std::string_view, Field> (&fields)[N], std::strin
     return nullptr;
 }
 
-// The arrays of a burial history, taken from the core's records at once
-// (the tables are written only when asked for: writing them costs several
-// times the backstrip): the real columns of the tables levels and
-// intervals by their names, the table horizons as two (n+1) x (n+1)
-// matrices [horizon, level], and the well's units after the defaults. A
-// column whose field is not listed here is read from its table on first
-// use (burial_column). tests/python/test_tables.py checks every array
-// against the table's column, bit for bit.
-py::dict history_arrays(const an::BurialHistory& h) {
+// The arrays of a burial history, each made from the core's records on its
+// first use and kept (the call itself makes none: a caller that reads a few
+// arrays pays for those; writing the tables costs several times the
+// backstrip): the real columns of the tables levels and intervals by their
+// names, the table horizons as two (n+1) x (n+1) matrices [horizon, level],
+// and the well's units after the defaults. history_array gives None for a
+// column whose field is not listed here: that one is read from its table
+// (burial_array). tests/python/test_tables.py checks every array against
+// the table's column, bit for bit.
+py::object history_array(const an::BurialHistory& h, const std::string& key) {
     const an::RunData& d = h.well;
     const py::ssize_t n = d.NU;
-    py::dict a;
-    for (const sc::Column& c : sc::table("levels").columns) {
-        const std::string key(c.name);
-        if (key == "age_Ma") a["age_Ma"] = array1<float>(n + 1, [&](auto k) { return d.AGE[k]; });
-        else if (auto f = field_of(LEVEL_FIELDS, c.code))
-            a[key.c_str()] = array1<float>(n + 1, [&](auto k) { return h.levels[k].*f; });
+    if (key == "age_Ma") return array1<float>(n + 1, [&](auto k) { return d.AGE[k]; });
+    if (key == "age_top_Ma") return array1<float>(n, [&](auto l) { return d.AGE[l]; });
+    if (key == "age_base_Ma") return array1<float>(n, [&](auto l) { return d.AGE[l + 1]; });
+    if (key == "depth_km") return array1<float>(n + 1, [&](auto k) { return d.DEPTH[k]; });
+    if (key == "depth_below_sea_floor_km" || key == "depth_below_sea_level_km") {
+        const bool floor = key == "depth_below_sea_floor_km";
+        py::array_t<float> a({n + 1, n + 1});
+        float* z = a.mutable_data();
+        for (py::ssize_t i = 0; i <= n; ++i)
+            for (py::ssize_t k = 0; k <= n; ++k)
+                z[i * (n + 1) + k] = k > i   ? NaN32
+                                     : floor ? d.ZDEC(i, k)
+                                             : an::burial_depth(d, static_cast<int>(i), static_cast<int>(k));
+        return frozen(a);
     }
-    for (const sc::Column& c : sc::table("intervals").columns) {
-        const std::string key(c.name);
-        if (key == "age_top_Ma") a["age_top_Ma"] = array1<float>(n, [&](auto l) { return d.AGE[l]; });
-        else if (key == "age_base_Ma") a["age_base_Ma"] = array1<float>(n, [&](auto l) { return d.AGE[l + 1]; });
-        else if (auto f = field_of(INTERVAL_FIELDS, c.code))
-            a[key.c_str()] = array1<float>(n, [&](auto l) { return h.intervals[l + 1].*f; });
-    }
-    a["depth_km"] = array1<float>(n + 1, [&](auto k) { return d.DEPTH[k]; });
-    py::array_t<float> below_floor({n + 1, n + 1}), below_sea({n + 1, n + 1});
-    float* zf = below_floor.mutable_data();
-    float* zs = below_sea.mutable_data();
-    for (py::ssize_t i = 0; i <= n; ++i)
-        for (py::ssize_t k = 0; k <= n; ++k) {
-            const bool defined = k <= i;
-            zf[i * (n + 1) + k] = defined ? d.ZDEC(i, k) : NaN32;
-            zs[i * (n + 1) + k] = defined ? an::burial_depth(d, static_cast<int>(i), static_cast<int>(k)) : NaN32;
+    if (key == "lithology") return array1<int16_t>(n, [&](auto i) { return d.LITH[i + 1]; });
+    if (key == "grain_density_kg_m3") return array1<float>(n, [&](auto i) { return d.GDENS[i + 1]; });
+    if (key == "function_type") return array1<int16_t>(n, [&](auto i) { return d.FTYPE[d.IFUNC[i + 1]]; });
+    if (key == "function_alpha") return array1<float>(n, [&](auto i) { return d.FPAR(1, d.IFUNC[i + 1]); });
+    if (key == "function_beta") return array1<float>(n, [&](auto i) { return d.FPAR(2, d.IFUNC[i + 1]); });
+    for (const sc::Column& c : sc::table("levels").columns)
+        if (c.name == key) {
+            if (auto f = field_of(LEVEL_FIELDS, c.code))
+                return array1<float>(n + 1, [&](auto k) { return h.levels[k].*f; });
+            return py::none();
         }
-    a["depth_below_sea_floor_km"] = frozen(below_floor);
-    a["depth_below_sea_level_km"] = frozen(below_sea);
-    a["lithology"] = array1<int16_t>(n, [&](auto i) { return d.LITH[i + 1]; });
-    a["grain_density_kg_m3"] = array1<float>(n, [&](auto i) { return d.GDENS[i + 1]; });
-    a["function_type"] = array1<int16_t>(n, [&](auto i) { return d.FTYPE[d.IFUNC[i + 1]]; });
-    a["function_alpha"] = array1<float>(n, [&](auto i) { return d.FPAR(1, d.IFUNC[i + 1]); });
-    a["function_beta"] = array1<float>(n, [&](auto i) { return d.FPAR(2, d.IFUNC[i + 1]); });
-    return a;
+    for (const sc::Column& c : sc::table("intervals").columns)
+        if (c.name == key) {
+            if (auto f = field_of(INTERVAL_FIELDS, c.code))
+                return array1<float>(n, [&](auto l) { return h.intervals[l + 1].*f; });
+            return py::none();
+        }
+    return py::none();
+}
+
+// The names of the arrays history_array makes, in the order of the dict
+// arrays: the columns of levels, then of intervals, then the rest.
+std::vector<std::string> history_keys() {
+    std::vector<std::string> keys;
+    for (const char* table : {"levels", "intervals"})
+        for (const sc::Column& c : sc::table(table).columns) {
+            const std::string key(c.name);
+            const bool age = key == "age_Ma" || key == "age_top_Ma" || key == "age_base_Ma";
+            const bool field = std::string_view(table) == "levels" ? field_of(LEVEL_FIELDS, c.code) != nullptr
+                                                                   : field_of(INTERVAL_FIELDS, c.code) != nullptr;
+            if ((age || field) && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+    for (const char* key : {"depth_km", "depth_below_sea_floor_km", "depth_below_sea_level_km", "lithology",
+                            "grain_density_kg_m3", "function_type", "function_alpha", "function_beta"})
+        keys.emplace_back(key);
+    return keys;
 }
 
 const std::vector<std::string_view> BURIAL_TABLES = {"levels", "intervals", "horizons"};
@@ -172,26 +193,35 @@ py::dict burial_table(const PyBurialHistory& b, const std::string& name) {
 }
 
 std::shared_ptr<PyBurialHistory> backstrip(const PyRunFile& f, const PyParameters& p) {
-    auto h = std::make_shared<an::BurialHistory>();
+    // Made where it stays: the run file's 45 KB of well arrays are copied
+    // once, into the history the result holds.
+    auto h = std::make_shared<an::BurialHistory>(f.file.header, f.file.data, std::vector<an::LevelData>{},
+                                                 std::vector<an::IntervalData>{});
     {
         py::gil_scoped_release nogil;
-        *h = an::backstrip(f.file, p.prm);
+        an::backstrip_in_place(*h, p.prm);
     }
     auto r = std::make_shared<PyBurialHistory>();
     r->id = {f.well, sc::header_name(h->header.WELLNM)};
-    r->arrays = history_arrays(*h);
     r->history = std::move(h);
     return r;
 }
 
-// The array of a column of the table levels or intervals: from the arrays
-// made at once, or else from the table, kept for the next use.
-py::object burial_column(const PyBurialHistory& b, const char* table, const std::string& key) {
-    if (!b.arrays.contains(key)) {
-        py::dict arrays = b.arrays;
-        arrays[key.c_str()] = burial_table(b, table)[key.c_str()];
+// An array of the history by name: kept from its first use, else made
+// from the core's records (history_array), else the column of the table
+// levels or intervals (table), kept for the next use.
+py::object burial_array(const PyBurialHistory& b, const std::string& key, const char* table) {
+    if (PyObject* kept = PyDict_GetItemString(b.arrays.ptr(), key.c_str()))
+        return py::reinterpret_borrow<py::object>(kept);
+    py::object a = history_array(*b.history, key);
+    if (a.is_none()) {
+        if (table == nullptr) throw std::logic_error("BurialHistory: no array " + key);
+        a = burial_table(b, table)[key.c_str()];
     }
-    return b.arrays[key.c_str()];
+    // Kept unless another thread kept one first: every use gives one object.
+    PyObject* kept = PyDict_SetDefault(b.arrays.ptr(), py::str(key).ptr(), a.ptr());
+    if (kept == nullptr) throw py::error_already_set();
+    return py::reinterpret_borrow<py::object>(kept);
 }
 
 // The doc of an array that is a column of a table: its meaning, the
@@ -350,13 +380,13 @@ name "levels", "intervals" or "horizons".)doc");
             if (c.kind != sc::Kind::real32 && c.kind != sc::Kind::real64) continue;
             const std::string key(c.name);
             if (py::hasattr(cls, key.c_str())) continue;  // age_Ma: the levels', the intervals' are age_top_Ma, ...
-            cls.def_property_readonly(key.c_str(), [key, table](const PyBurialHistory& b) { return burial_column(b, table, key); },
+            cls.def_property_readonly(key.c_str(), [key, table](const PyBurialHistory& b) { return burial_array(b, key, table); },
                                       column_doc(t, c).c_str());
         }
     }
     for (const ArrayDoc& a : BURIAL_ARRAYS) {
-        const char* key = a.name;
-        cls.def_property_readonly(key, [key](const PyBurialHistory& b) { return b.arrays[key]; }, a.doc);
+        const std::string key = a.name;
+        cls.def_property_readonly(a.name, [key](const PyBurialHistory& b) { return burial_array(b, key, nullptr); }, a.doc);
     }
     cls.def_property_readonly("well", [](const PyBurialHistory& b) { return latin1(b.id.well); },
                               "The well's identifier (str): the first column of every table.")
@@ -368,7 +398,14 @@ name "levels", "intervals" or "horizons".)doc");
                                "Water density used (kg/m3).")
         .def_property_readonly("mantle_density_kg_m3", [](const PyBurialHistory& b) { return b.history->well.RHOM; },
                                "Mantle density used (kg/m3).")
-        .def_property_readonly("arrays", [](const PyBurialHistory& b) { return py::dict(b.arrays.attr("copy")()); },
+        .def_property_readonly("arrays",
+                               [keys = history_keys()](const PyBurialHistory& b) {
+                                   py::dict all;
+                                   for (const std::string& key : keys) all[key.c_str()] = burial_array(b, key, nullptr);
+                                   for (auto [key, a] : b.arrays)
+                                       if (!all.contains(key)) all[key] = a;
+                                   return all;
+                               },
                                "Every array of the history by name (a new dict of the read-only arrays).")
         .def_property_readonly("tables", [](const PyBurialHistory&) { return table_names(BURIAL_TABLES); },
                                "Names of the tables of table() and to_dataframe(): levels, intervals, horizons.")

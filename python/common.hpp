@@ -45,6 +45,14 @@ A frozen(A a) {
     return a;
 }
 
+// The same for an array the module made, which owns its data: the flag
+// cleared directly, without numpy's attribute machinery.
+template <class T, int Flags>
+py::array_t<T, Flags> frozen(py::array_t<T, Flags> a) {
+    py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    return a;
+}
+
 // A one-dimensional read-only array of n values f(i).
 template <class T, class F>
 py::array_t<T> array1(py::ssize_t n, F f) {

@@ -56,6 +56,23 @@ def test_arrays_are_the_bits_of_the_core(build_dir, examples, params, run_file):
     assert np.isnan(h.depth_below_sea_floor_km[np.triu_indices(n + 1, 1)]).all()
 
 
+def test_an_array_is_made_once_whatever_the_order_of_use(params, bench_wells):
+    # Arrays are made on first use: one read first, then all, gives the
+    # same objects, the same keys in the same order and the same bits as
+    # all at once.
+    well = wellsuite.read_run_file(bench_wells[0], params)
+    some, whole = wellsuite.backstrip(well, params), wellsuite.backstrip(well, params)
+    a = some.tectonic_subsidence_rate_cm_per_ka
+    b = some.depth_below_sea_level_km
+    assert some.tectonic_subsidence_rate_cm_per_ka is a and some.depth_below_sea_level_km is b
+    arrays, all_at_once = some.arrays, whole.arrays
+    assert arrays["tectonic_subsidence_rate_cm_per_ka"] is a and arrays["depth_below_sea_level_km"] is b
+    assert list(arrays) == list(all_at_once)
+    for key, v in arrays.items():
+        assert getattr(some, key) is v, key
+        np.testing.assert_array_equal(v.view(np.uint8), all_at_once[key].view(np.uint8), err_msg=key)
+
+
 def report_table(lines, head, columns):
     """The rows of numbers under the column head of a report page."""
     start = next(k for k, line in enumerate(lines) if line.split()[:len(head)] == head)

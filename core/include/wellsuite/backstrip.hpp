@@ -31,6 +31,13 @@ struct BurialHistory {
 BurialHistory backstrip(const RunFile& file, const wellsuite::Parameters& prm,
                         float tol = DECOMP_TOL);
 
+// The same computation in place, for a caller that keeps the history where
+// it is made (no copy of the well's arrays on the way): h.header and h.well
+// hold the run file as read_run_file gives it (BurialHistory{file.header,
+// file.data, {}, {}}); on return h is what backstrip returns. Throws as
+// backstrip does, h.well then holding the results computed so far.
+void backstrip_in_place(BurialHistory& h, const wellsuite::Parameters& prm, float tol = DECOMP_TOL);
+
 // One well of sedhis, from its open run file to its last result page: reads
 // the run file from in (its listing to report, its warnings to notes),
 // resolves the defaults, writes the computational parameters page

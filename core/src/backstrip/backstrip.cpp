@@ -23,15 +23,18 @@ void fill_history(BurialHistory& h) {
 
 }  // namespace
 
+void backstrip_in_place(BurialHistory& h, const wellsuite::Parameters& prm, float tol) {
+    resolve_defaults(prm, h.well);
+    decompact(h.well, tol);
+    load_correction(h.well);
+    fill_history(h);
+}
+
 BurialHistory backstrip(const RunFile& file, const wellsuite::Parameters& prm, float tol) {
     // The well computed where the history keeps it: one copy of the file's
     // data, none of the results.
     BurialHistory h{file.header, file.data, {}, {}};
-    RunData& d = h.well;
-    resolve_defaults(prm, d);
-    decompact(d, tol);
-    load_correction(d);
-    fill_history(h);
+    backstrip_in_place(h, prm, tol);
     return h;
 }
 
@@ -54,7 +57,7 @@ BurialHistory read_and_backstrip(records::RecordReader& in, const wellsuite::Par
                                  const wellsuite::ReportContext& ctx,
                                  records::RecordWriter& report, records::RecordWriter& notes) {
     RunFile f = write_report(in, prm, ctx, report, notes);
-    BurialHistory h{f.header, f.data, {}, {}};
+    BurialHistory h{std::move(f.header), std::move(f.data), {}, {}};
     fill_history(h);
     return h;
 }

@@ -152,13 +152,15 @@ double solve_solid_of(const BurialPaths& h, int u, double a, double b, double ta
 int check_history(const BurialPaths& h) {
     const int n = static_cast<int>(h.age_Ma.size()) - 1;
     if (n < 1) fail("Burial history without units");
-    if (static_cast<int>(h.depth_km.size()) != n + 1 || static_cast<int>(h.lith.size()) != n + 1)
+    const bool functions = !h.functions.empty();
+    if (static_cast<int>(h.depth_km.size()) != n + 1 || static_cast<int>(h.lith.size()) != n + 1 ||
+        (functions && static_cast<int>(h.functions.size()) != n + 1))
         fail("Burial history with inconsistent sizes",
              {"    Levels: " + std::to_string(n + 1) + "   depth rows: " +
               std::to_string(h.depth_km.size()) + "   lithology entries: " +
-              std::to_string(h.lith.size())});
-    if (h.functions.empty() ? !h.porosity : static_cast<int>(h.functions.size()) != n + 1)
-        fail("Burial history without porosity functions");
+              std::to_string(h.lith.size()) +
+              (functions ? "   porosity functions: " + std::to_string(h.functions.size()) : std::string())});
+    if (!functions && !h.porosity) fail("Burial history without porosity functions");
     for (int k = 1; k <= n; ++k)
         if (!(h.age_Ma[k] > h.age_Ma[k - 1]))
             fail("Ages of the burial history do not increase",

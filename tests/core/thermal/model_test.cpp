@@ -155,6 +155,30 @@ TEST(ThermalHistory, BadInputsAreReported) {
                                    "0Sample depth outside the section -- thermal model",
                                    "    NS1.THM, record 12: 4.6 km below the surface, base of the section at 4.535 km"}));
     }
+    // A history without a porosity law, and one whose functions are not one
+    // per unit.
+    d.reflectances.clear();
+    auto no_law = h;
+    no_law.porosity = nullptr;
+    auto short_functions = h;
+    short_functions.functions.resize(3);
+    const struct {
+        const BurialPaths& paths;
+        std::vector<std::string> records;
+    } cases[] = {
+        {no_law, {"0Burial history without porosity functions -- thermal model"}},
+        {short_functions,
+         {"0Burial history with inconsistent sizes -- thermal model",
+          "    Levels: 19   depth rows: 19   lithology entries: 19   porosity functions: 3"}},
+    };
+    for (const auto& c : cases) {
+        try {
+            run_thermal(c.paths, d);
+            ADD_FAILURE() << "no error: " << c.records[0];
+        } catch (const wellsuite::Error& e) {
+            EXPECT_EQ(e.records(), c.records);
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <cstdio>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -182,8 +181,8 @@ void TableFiles::commit() {
     // Renamed over an earlier run's tables, the files release that run's
     // pages of the file cache, tens of milliseconds for large tables (and
     // more while the system is still writing them): the files are committed
-    // side by side, each on a thread of its own where one can be made. The
-    // first failure, in the order of the files, is the one reported.
+    // side by side, a thread each (those the system makes). The first
+    // failure, in the order of the files, is the one reported.
     const mode_t mode = AtomicFile::file_mode();
     std::vector<std::exception_ptr> failed(outs_.size());
     auto commit_one = [&](std::size_t k) {
@@ -193,29 +192,7 @@ void TableFiles::commit() {
             failed[k] = std::current_exception();
         }
     };
-    {
-        std::vector<std::thread> side;
-        struct Joiner {
-            std::vector<std::thread>& side;
-            ~Joiner() {
-                for (std::thread& t : side)
-                    if (t.joinable()) t.join();
-            }
-        } joiner{side};
-        std::size_t here = 0;   // files from here on are committed on this thread
-        if (outs_.size() > 1) {
-            try {
-                side.reserve(outs_.size() - 1);
-                while (here + 1 < outs_.size()) {
-                    side.emplace_back(commit_one, here);
-                    ++here;
-                }
-            } catch (const std::exception&) {
-                // No further thread: the rest are committed here, in turn.
-            }
-        }
-        for (std::size_t k = here; k < outs_.size(); ++k) commit_one(k);
-    }
+    run_ordered(outs_.size(), static_cast<unsigned>(outs_.size()), commit_one, [](std::size_t) {});
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
 }
